@@ -1,0 +1,20 @@
+// Filling in texts, and numbers in texts. Nothing here depends on the locale that the host has set.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Puts the values in place of the pattern's "%s" marks, in order. A "%" in a value means nothing,
+// and a mark without a value stays as it is.
+std::string Text_Format(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The number at the start of a text, after white space: a sign, digits with a point, an exponent.
+// 0 when there is none, or when a double cannot hold it.
+double Text_ReadDecimal(std::string_view text);
+
+// The same with a sign and digits only. A number beyond the range of int gives the nearer end.
+int Text_ReadInteger(std::string_view text);
+
+// As "%.2f" writes it: 16.5 gives "16.50".
+std::string Text_WithTwoDecimals(double number);
