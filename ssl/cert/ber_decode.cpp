@@ -1,0 +1,85 @@
+#include "base/byte_reader.h"
+#include "base/result.h"
+#include "ssl/cert/ber.h"
+
+namespace {
+
+constexpr size_t kShortestElement = 2;
+
+int ReadLongTag(ByteReader& input, uint32_t& tag) {
+    tag = 0;
+    for (bool continues = true; continues;) {
+        const uint8_t group = input.U8();
+        if (!input.Ok()) return CertError_Truncated;
+        if (tag > UINT32_MAX >> kBerTagGroupBits) return CertError_TagOverflow;
+        tag = tag << kBerTagGroupBits | (group & kBerTagGroup);
+        continues = group & kBerTagContinues;
+    }
+    return 0;
+}
+
+int ReadIdentifier(ByteReader& input, BerNode& node, bool& constructed) {
+    const uint8_t first = input.U8();
+    constructed = first & kBerConstructed;
+    node.tagClass = static_cast<BerClass>(first >> kBerClassShift);
+    node.contextTagged = node.tagClass == BerClass_ContextSpecific;
+    if (node.contextTagged) {
+        node.underlyingType = constructed ? BerType_Sequence : BerType_OctetString;
+    }
+    node.tag = first & kBerLongTag;
+    return node.tag == kBerLongTag ? ReadLongTag(input, node.tag) : 0;
+}
+
+int ReadLength(ByteReader& input, uint32_t& length) {
+    const uint8_t first = input.U8();
+    if (!input.Ok()) return CertError_Truncated;
+    if (first == kBerLongLength) return CertError_Unsupported;  // the indefinite form
+
+    length = first < kBerLongLength ? first : 0;
+    for (int left = first - kBerLongLength; left > 0; --left) {
+        const uint8_t byte = input.U8();
+        if (!input.Ok()) return CertError_Truncated;
+        if (length > UINT32_MAX >> 8) return CertError_LengthOverflow;
+        length = length << 8 | byte;
+    }
+    return 0;
+}
+
+int ReadElement(ByteReader& input, BerNode& node, int depth) {
+    if (depth > kBerMaxDepth) return CertError_Unsupported;
+    node = {};
+
+    const ByteView start = input.Peek();
+    bool constructed = false;
+    uint32_t length = 0;
+    RETURN_IF_ERROR(ReadIdentifier(input, node, constructed));
+    RETURN_IF_ERROR(ReadLength(input, length));
+    const ByteView contents = input.Bytes(length);
+    if (!input.Ok()) return CertError_Truncated;
+    node.contents = ByteString_Of(contents);
+    node.encoding = ByteString_Of(start.first(start.size() - input.Remaining()));
+    if (!constructed) return 0;
+
+    ByteReader children(contents);
+    for (BerNode** end = &node.firstChild; !children.AtEnd(); end = &(*end)->nextSibling) {
+        if (children.Remaining() < kShortestElement) return CertError_BadArgument;
+        RETURN_IF_ERROR(BerNode_New(end));
+        RETURN_IF_ERROR(ReadElement(children, **end, depth + 1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Ber_Decode(ByteString input, BerNode* root) {
+    if (!input.data || input.length < kShortestElement || !root) return CertError_BadArgument;
+    ByteReader reader(input.View());
+    return ReadElement(reader, *root, 1);
+}
+
+int Ber_DecodeTree(ByteString input, BerTree& tree) {
+    BerNode* root = nullptr;
+    RETURN_IF_ERROR(BerNode_New(&root));
+    tree.reset(root);
+    return Ber_Decode(input, root);
+}
