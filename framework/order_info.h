@@ -1,23 +1,16 @@
 // The host's order object, as a transaction reads it.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "framework/host_contract.h"
+#include "framework/order_fields.h"
 
 // Takes no reference, so it must not outlive the call that brought the object.
-class OrderInfo {
+class OrderInfo final : public OrderFields {
 public:
     // A null object is an order without fields.
     explicit OrderInfo(IUnknown* order) : order_(static_cast<IKVOrderInfo*>(order)) {}
 
-    // Nothing when the order has no such field.
-    std::optional<std::string> Find(std::string_view fieldName) const;
-
-    // The empty text when the order has no such field.
-    std::string Get(std::string_view fieldName) const { return Find(fieldName).value_or(""); }
+    std::optional<std::string> Find(std::string_view fieldName) const override;
 
 private:
     IKVOrderInfo* order_;

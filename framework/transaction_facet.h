@@ -1,0 +1,53 @@
+// IPymtGtwyProcessTrans, written once for the gateway objects that take card payments.
+#pragma once
+
+#include <string>
+
+#include "framework/com/bstr.h"
+#include "framework/com/dual.h"
+#include "framework/order_info.h"
+
+// What the host asks for, and what it holds about the order so far.
+struct HostRequest {
+    WipedText storedSettings;
+    OrderInfo order;
+    std::string amount;
+    std::string transactionType;
+    std::string paymentStatus;
+    std::string authorizationCode;
+};
+
+// The host's variables, for Bstr_Replace and Bstr_Clear.
+struct HostResults {
+    BSTR* paymentStatus;
+    BSTR* authorizationCode;
+    BSTR* orderIdentifier;
+    BSTR* additionalInfo;
+};
+
+class TransactionFacet : public Dual<IPymtGtwyProcessTrans> {
+public:
+    STDMETHODIMP ProcessTransaction(BSTR bstrGatewaySettings, IUnknown* pIKVOrderInfo,
+                                    BSTR bstrAmount, BSTR /*bstrAVSInfo*/, BSTR bstrTransactionType,
+                                    BSTR* pbstrPaymentStatus, BSTR* pbstrAuthoCode,
+                                    BSTR* pbstrOrderIdentifier, BSTR* pbstrAdditionalInfo) final {
+        return Host_Serve([&] {
+            const HostRequest request = {.storedSettings = Bstr_ToWipedText(bstrGatewaySettings),
+                                         .order = OrderInfo(pIKVOrderInfo),
+                                         .amount = Bstr_ToText(bstrAmount),
+                                         .transactionType = Bstr_ToText(bstrTransactionType),
+                                         .paymentStatus = TextIn(pbstrPaymentStatus),
+                                         .authorizationCode = TextIn(pbstrAuthoCode)};
+            Transact(request, {pbstrPaymentStatus, pbstrAuthoCode, pbstrOrderIdentifier,
+                               pbstrAdditionalInfo});
+        });
+    }
+
+private:
+    static std::string TextIn(const BSTR* variable) {
+        return Bstr_ToText(variable ? *variable : nullptr);
+    }
+
+    // Lets the merchant run the transaction, and hands back what came of it.
+    virtual void Transact(const HostRequest& request, const HostResults& results) = 0;
+};
