@@ -18,3 +18,5 @@ void Md5_Update(Md5Context* context, const uint8_t* data, uint32_t length);
 
 // Writes kMd5DigestLength bytes and starts a new message.
 void Md5_Final(Md5Context* context, uint8_t* digest);
+
+void Md5_Block(uint32_t* state, const uint8_t* block);

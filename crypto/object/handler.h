@@ -2,6 +2,7 @@
 // operations of its family, and those call the method that it has bound. Results are toolkit codes.
 #pragma once
 
+#include "base/result.h"
 #include "crypto/object/method.h"
 
 struct AlgorithmHandler;
@@ -44,6 +45,24 @@ void AlgorithmHandler_ReleaseContext(AlgorithmHandler* handler);
 // ToolkitError_NoMethod when there was none to try.
 int MethodList_Bind(AlgorithmHandler* handler, Direction direction, KeyObject* key, uint32_t mode,
                     MethodList methods, const CancelContext* cancel);
+
+// The table of the method that the handler has bound.
+template <typename MethodTable>
+const MethodTable& AlgorithmHandler_Methods(const AlgorithmHandler* handler) {
+    return *static_cast<const MethodTable*>(handler->methodTable);
+}
+
+// The bind function of the digests and the generator, whose methods take no key.
+template <typename MethodTable>
+int AlgorithmHandler_BindKeyless(AlgorithmHandler* handler, const void*, uint32_t,
+                                 const MethodRecord* method, const CancelContext* cancel) {
+    const auto* table = static_cast<const MethodTable*>(method->table);
+    uint32_t size = 0;
+    RETURN_IF_ERROR(Toolkit_MapMethodError(table->contextSize(&size, handler->algorithmInfo)));
+    RETURN_IF_ERROR(ContextBuffer_Resize(&handler->context, size));
+    return Toolkit_MapMethodError(
+        table->init(handler->context.data, handler->algorithmInfo, cancel));
+}
 
 // The shapes that several operations share.
 using InitOperation = int(AlgorithmHandler* handler, KeyObject* key, MethodList methods,

@@ -1,0 +1,111 @@
+// The toolkit, through its public operations, against Crypto++.
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/arc4.h>
+#include <cryptopp/des.h>
+#include <cryptopp/md5.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/sha.h>
+
+#include <numeric>
+#include <vector>
+
+#include "bench/compare.h"
+#include "crypto/crypto.h"
+
+namespace {
+
+constexpr uint32_t kMessageLength = 16 * 1024;  // the longest SSL record
+
+std::vector<uint8_t> CountingBytes(size_t length) {
+    std::vector<uint8_t> bytes(length);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{1});
+    return bytes;
+}
+
+void Check(int result) {
+    Bench_Require(result == 0, "a toolkit call");
+}
+
+OwnedAlgorithm MakeAlgorithm(AlgInfoAccessor algorithm, const void* parameters) {
+    OwnedAlgorithm object;
+    Check(AlgorithmObject_Create(object.Address()));
+    Check(AlgorithmObject_SetInfo(object, algorithm, parameters));
+    return object;
+}
+
+OwnedKey MakeKey(KeyInfoAccessor form, const void* info) {
+    OwnedKey key;
+    Check(KeyObject_Create(key.Address()));
+    Check(KeyObject_SetInfo(key, form, info));
+    return key;
+}
+
+// Times two ways to turn a message into `outLength` bytes, once they are seen to agree.
+template <typename Ours, typename Peer>
+void CompareOnMessage(const char* name, uint32_t outLength, Ours ours, Peer peer) {
+    const std::vector<uint8_t> message = CountingBytes(kMessageLength);
+    std::vector<uint8_t> oursOut(outLength);
+    std::vector<uint8_t> peerOut(outLength);
+    const auto runOurs = [&] { ours(oursOut.data(), message.data()); };
+    const auto runPeer = [&] { peer(peerOut.data(), message.data()); };
+
+    runOurs();
+    runPeer();
+    Bench_Require(oursOut == peerOut, name);
+    Bench_Compare(name, runOurs, runPeer);
+}
+
+void CompareDigest(const char* name, AlgInfoAccessor algorithm, MethodList methods,
+                   CryptoPP::HashTransformation&& peer) {
+    const OwnedAlgorithm digest = MakeAlgorithm(algorithm, nullptr);
+    Check(Digest_Init(digest, nullptr, methods, nullptr));
+    uint32_t length = peer.DigestSize();
+    CompareOnMessage(
+        name, length,
+        [&](uint8_t* out, const uint8_t* in) {
+            Check(Digest_Update(digest, in, kMessageLength, nullptr));
+            Check(Digest_Final(digest, out, &length, length, nullptr));
+        },
+        [&](uint8_t* out, const uint8_t* in) { peer.CalculateDigest(out, in, kMessageLength); });
+}
+
+void CompareCipher(const char* name, AlgorithmObject* cipher, KeyObject* key, MethodList methods,
+                   CryptoPP::StreamTransformation&& peer) {
+    Check(Encrypt_Init(cipher, key, methods, nullptr));
+    uint32_t length = kMessageLength;
+    CompareOnMessage(
+        name, length,
+        [&](uint8_t* out, const uint8_t* in) {
+            Check(
+                Encrypt_Update(cipher, out, &length, length, in, kMessageLength, nullptr, nullptr));
+        },
+        [&](uint8_t* out, const uint8_t* in) { peer.ProcessData(out, in, kMessageLength); });
+}
+
+void CompareRc4() {
+    const std::vector<uint8_t> key = CountingBytes(16);
+    const ByteItem keyBytes = ByteItem_Of(key);
+    CompareCipher("RC4, 16 KB", MakeAlgorithm(AlgInfo_Rc4, nullptr),
+                  MakeKey(KeyInfo_KeyBytes, &keyBytes), Rc4MethodList,
+                  CryptoPP::Weak::ARC4(key.data(), key.size()));
+}
+
+void CompareTripleDes() {
+    using Peer = CryptoPP::CBC_Mode<CryptoPP::DES_EDE3>::Encryption;
+    const std::vector<uint8_t> key = CountingBytes(kDes3KeyLength);
+    const std::vector<uint8_t> iv = CountingBytes(kCbcBlockLength);
+    CompareCipher("Triple DES, 16 KB", MakeAlgorithm(AlgInfo_Des3EdeCbc, iv.data()),
+                  MakeKey(KeyInfo_Des3Key, key.data()), Des3EdeCbcMethodList,
+                  Peer(key.data(), key.size(), iv.data()));
+}
+
+}  // namespace
+
+int main() {
+    CompareDigest("MD5, 16 KB", AlgInfo_Md5, Md5MethodList, CryptoPP::Weak::MD5());
+    const bool peerIsAssisted = CryptoPP::SHA1().AlgorithmProvider() != "C++";
+    CompareDigest(peerIsAssisted ? "SHA-1, 16 KB (peer uses SHA instructions)" : "SHA-1, 16 KB",
+                  AlgInfo_Sha1, Sha1MethodList, CryptoPP::SHA1());
+    CompareRc4();
+    CompareTripleDes();
+}
