@@ -1,0 +1,96 @@
+#include "gateway_client/exchange/credentials.h"
+
+#include <array>
+#include <cstdio>
+
+#include "base/memory.h"
+#include "base/result.h"
+#include "base/scope_guard.h"
+
+namespace {
+
+// The blocks of a key file, freed at the end of the scope.
+class KeyFileBlocks {
+public:
+    KeyFileBlocks() = default;
+    KeyFileBlocks(const KeyFileBlocks&) = delete;
+    KeyFileBlocks& operator=(const KeyFileBlocks&) = delete;
+    ~KeyFileBlocks() { KeyFile_Free(entries_); }
+
+    // SslError_Io for a file that cannot be opened, else the reader's result.
+    int Read(const char* path) {
+        // The stream's own buffer would be freed with the private key still in it.
+        Wiped<std::array<char, 4096>> streamBuffer;
+        std::FILE* stream = std::fopen(path, "r");
+        if (!stream) return SslError_Io;
+        const ScopeGuard closeStream([&] { std::fclose(stream); });
+        if (std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size()) != 0) {
+            return SslError_Io;
+        }
+        return KeyFile_Read(stream, &entries_);
+    }
+
+    const KeyFileEntry* First(KeyFileLabel label) const {
+        return KeyFile_Find(entries_, KeyFileKind_Block, label);
+    }
+
+    // The next block with the same label.
+    static const KeyFileEntry* After(const KeyFileEntry* block) {
+        return KeyFile_Find(block->next, KeyFileKind_Block, block->id);
+    }
+
+private:
+    KeyFileEntry* entries_ = nullptr;
+};
+
+int LoadLocalChain(SslContext* context, const KeyFileBlocks& blocks) {
+    for (const KeyFileEntry* block = blocks.First(KeyFileLabel_Certificate); block;
+         block = KeyFileBlocks::After(block)) {
+        RETURN_IF_ERROR(SslContext_AddLocalCertificate(
+            context, block->value.length, block->value.data, /*atFront=*/true, /*verify=*/false));
+    }
+    const int result =
+        SslContext_AddLocalCertificate(context, 0, nullptr, /*atFront=*/true, /*verify=*/true);
+    const bool isTolerated = result == SslError_CertificateExpired || result == SslError_NoRoot ||
+                             result == CertError_BadSignature;
+    return isTolerated ? 0 : result;
+}
+
+int LoadPrivateKey(SslContext* context, const KeyFileBlocks& blocks) {
+    const KeyFileEntry* block = blocks.First(KeyFileLabel_RsaPrivateKey);
+    if (!block) return SslError_NoPrivateKey;
+
+    BerTree tree;
+    RETURN_IF_ERROR(CertError_ToSsl(Ber_DecodeTree(block->value, tree)));
+    KeyObject* key = nullptr;
+    RETURN_IF_ERROR(ToolkitError_ToSsl(KeyObject_Create(&key)));
+    const ScopeGuard destroyKey([&] { KeyObject_Destroy(&key); });
+    RETURN_IF_ERROR(CertError_ToSsl(Rsa_DecodePrivateKey(tree.get(), key)));
+    return SslContext_SetPrivateKey(context, &key);
+}
+
+}  // namespace
+
+int Ssl_LoadTrustedRoots(SslContext* context, const char* path) {
+    if (!context || !path) return SslError_BadArgument;
+    KeyFileBlocks blocks;
+    RETURN_IF_ERROR(CertError_ToSsl(blocks.Read(path)));
+
+    uint32_t index = 0;
+    for (const KeyFileEntry* block = blocks.First(KeyFileLabel_Certificate); block;
+         block = KeyFileBlocks::After(block)) {
+        RETURN_IF_ERROR(SslContext_AddTrustedCertificate(context, block->value.length,
+                                                         block->value.data, ++index));
+    }
+    return 0;
+}
+
+int Ssl_LoadIdentity(SslContext* context, const char* path) {
+    if (!context || !path) return SslError_BadArgument;
+    KeyFileBlocks blocks;
+    if (const int result = blocks.Read(path); result != 0) {
+        return result == SslError_Io ? SslError_Io : SslError_NoPrivateKey;
+    }
+    RETURN_IF_ERROR(LoadLocalChain(context, blocks));
+    return LoadPrivateKey(context, blocks);
+}

@@ -1,0 +1,14 @@
+// One exchange with the gateway: one TCP connection, the mode byte, an SSL handshake unless the
+// mode is in clear, one frame out and one frame back.
+#pragma once
+
+#include <cstdint>
+
+#include "gateway_client/records.h"
+#include "gateway_client/wire/wire_buffer.h"
+
+// Sends the buffer's bytes and waits for the answer, which then takes their place. Gives
+// GatewayCode_Ok, GatewayCode_KeyFile (before any connection is made), GatewayCode_CannotConnect or
+// GatewayCode_ConnectionFailed; after a failure the buffer still holds the request.
+int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, WireBuffer* buffer,
+                     TransportMode mode);

@@ -1,0 +1,33 @@
+// The system's blocking TCP sockets over IPv4.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "base/bytes.h"
+
+using SocketId = intptr_t;
+constexpr SocketId kInvalidSocket = -1;
+
+// 0 when Winsock 1.1 is ready, else 1. A start is never undone, as the host may use Winsock too.
+// Other systems have nothing to start.
+int Winsock_Start();
+
+// The first address of a name, or the value of a dotted address, in network byte order.
+std::optional<uint32_t> Socket_Resolve(const char* host);
+
+// A socket that sends each write at once (TCP_NODELAY): an exchange is made of small writes, which
+// would otherwise each wait for the acknowledgement of the one before.
+SocketId Socket_Open();
+
+bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port);
+void Socket_ShutDown(SocketId socket);
+void Socket_Close(SocketId socket);
+
+// Both give the number of bytes moved: 0 when the peer has closed, -1 after an error.
+ptrdiff_t Socket_Send(SocketId socket, ByteView bytes);
+ptrdiff_t Socket_Receive(SocketId socket, ByteSpan room);
+
+int Socket_LastError();
+bool Socket_IsWouldBlock(int error);

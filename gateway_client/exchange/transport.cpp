@@ -1,0 +1,44 @@
+#include "gateway_client/exchange/transport.h"
+
+#include "gateway_client/variant.h"
+#include "ssl/ssl.h"
+
+namespace {
+
+template <typename Bytes>
+int Transfer(ptrdiff_t (*step)(SocketId, Bytes), Bytes bytes, uint32_t& done, const void* handle) {
+    const auto* ref = static_cast<const SocketRef*>(handle);
+    done = 0;
+    while (done < bytes.size()) {
+        const ptrdiff_t moved = step(ref->socket, bytes.subspan(done));
+        if (moved == 0) return done > 0 ? SslError_Io : SslError_PeerClosed;
+        if (moved < 0) {
+            return Socket_IsWouldBlock(Socket_LastError()) ? SslError_WouldBlock : SslError_Io;
+        }
+        done += static_cast<uint32_t>(moved);
+        if (!SocketRef_GetLoopFlag(ref)) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+SocketId Tcp_Connect(const char* host, uint16_t port) {
+    if (!host) return kInvalidSocket;
+    const std::optional<uint32_t> address = Socket_Resolve(host);
+    if (!address) return kInvalidSocket;
+
+    const SocketId socket = Socket_Open();
+    if (socket == kInvalidSocket || Socket_Connect(socket, *address, port)) return socket;
+    if (kShutsDownAfterFailedConnect) Socket_ShutDown(socket);
+    Socket_Close(socket);
+    return kInvalidSocket;
+}
+
+int Socket_ReadCallback(uint32_t count, uint8_t* buffer, uint32_t* done, void* ref) {
+    return Transfer(Socket_Receive, ByteSpan(buffer, count), *done, ref);
+}
+
+int Socket_WriteCallback(uint32_t count, const uint8_t* data, uint32_t* done, void* ref) {
+    return Transfer(Socket_Send, ByteView(data, count), *done, ref);
+}

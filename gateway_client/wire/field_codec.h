@@ -1,0 +1,21 @@
+// The encoding of a message: its fields one after another, with no count and no end mark.
+//
+//     0x80 | type,  name length (32 bits),  name,  0x40 | type,  value
+//
+// A number is its bits, big-endian; a text is a 32-bit length and that many bytes. The operations
+// give 1 or 0.
+#pragma once
+
+#include "gateway_client/wire/message_table.h"
+#include "gateway_client/wire/wire_buffer.h"
+
+// Appends the whole field or nothing. A null value is left out, and so is an empty text in the
+// variant that sends none.
+int WireBuffer_PutField(WireBuffer* buffer, const char* name, const void* value, int type);
+
+// The name and the value are blocks for Mem_Free. Both are null after a failure, and also for an
+// empty text, which counts as no field. `outType` may be null.
+int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, int* outType);
+
+// Stores every unread field. After a failure the table holds the fields that came before it.
+int WireBuffer_ParseFields(WireBuffer* buffer, MessageTable* table);
