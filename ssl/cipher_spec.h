@@ -48,6 +48,8 @@ struct CipherState {
     // A pending state is ready once it has its keys, a current one once its Finished has passed.
     bool ready;
     std::array<uint8_t, kMaxDigestLength> macSecret;
+
+    ByteView MacSecret() const { return {macSecret.data(), mac->digestSize}; }
 };
 
 void SequenceNumber_Increment(SequenceNumber* sequence);

@@ -52,6 +52,10 @@ int CipherSuite_Find(uint16_t id, const CipherSuiteEntry** entry);
 // Makes `id` the context's `suiteId` and `suite`; SslError_Negotiation for an unknown one.
 int Ssl_SelectSuite(uint16_t id, SslContext* context);
 
+inline bool SuiteList_IsValid(const SslBuffer* list) {
+    return list && list->data && list->length % sizeof(uint16_t) == 0;
+}
+
 // The ids in a list such as `offeredSuites`.
 inline std::span<const uint16_t> SuiteList_Ids(const SslBuffer& list) {
     return {reinterpret_cast<const uint16_t*>(list.data), list.Bytes().size() / sizeof(uint16_t)};

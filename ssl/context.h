@@ -119,6 +119,11 @@ inline bool SslContext_IsServer(const SslContext* context) {
     return SslContext_TestFlag(context, SslFlag_Server);
 }
 
+// The state before and after a handshake.
+inline SslState SslContext_ReadyState(const SslContext* context) {
+    return SslContext_IsServer(context) ? SslState_ServerReady : SslState_ClientReady;
+}
+
 // Forgets what belongs to one handshake, so that the next starts clean.
 void SslContext_ResetHandshake(SslContext* context);
 

@@ -73,5 +73,8 @@ int Ssl_EstablishKeys(SslContext* context);
 // Sends ChangeCipherSpec, switches the write direction to its pending state and sends Finished.
 int Ssl_SendFinishedFlight(SslContext* context);
 
+// Offers a new session to the cache. The connection does not depend on its being taken.
+void Ssl_RememberSession(SslContext* context);
+
 int Ssl_EncodeChangeCipherSpec(SslRecord* out, SslContext* context);
 int Ssl_ProcessChangeCipherSpec(const SslRecord& record, SslContext* context);

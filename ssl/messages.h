@@ -21,11 +21,6 @@ int Ssl_ProcessCertificate(uint32_t length, const uint8_t* body, SslContext* con
 int Ssl_ProcessCertificateRequest(uint32_t length, const uint8_t* body, SslContext* context);
 int Ssl_EncodeCertificateVerify(SslRecord* out, SslContext* context);
 
-// Completes `peerChain`, verifies it into `chainResult` for the role that the side and the suite
-// give its end entity (in SSL 2.0 always a server's encryption key), and lets the hooks decide
-// where they may. 0 accepts the chain.
-int Ssl_JudgePeerChain(SslContext* context);
-
 // The peer's temporary key if it sent one, else the key of its certificate.
 int Ssl_GetServerKey(SslContext* context, KeyObject** key);
 

@@ -10,8 +10,10 @@ constexpr int Ssl_CheckToolkit(int result) {
     return result == 0 ? 0 : SslError_Toolkit;
 }
 
-// A generator seeded from the random callback. The caller destroys it, also after a failure.
-int Ssl_NewRandomObject(AlgorithmObject** random, SslContext* context);
+// These three create an object and set it up. The caller destroys it, also after a failure.
+int Ssl_NewAlgorithm(AlgorithmObject** object, AlgInfoAccessor algorithm, const void* parameters);
+int Ssl_NewKey(KeyObject** key, KeyInfoAccessor form, const void* info);
+int Ssl_NewRandomObject(AlgorithmObject** random, SslContext* context);  // seeded
 
 // In bytes; SslError_BadArgument for anything but an RSA key.
 int Rsa_ModulusLength(KeyObject* key, uint32_t* length);

@@ -1,0 +1,140 @@
+// The operations that drive a connection.
+#include <algorithm>
+
+#include "base/memory.h"
+#include "base/result.h"
+#include "ssl/alert.h"
+#include "ssl/context.h"
+#include "ssl/handshake.h"
+#include "ssl/record.h"
+#include "ssl/ssl.h"
+#include "ssl/v2/v2.h"
+
+namespace {
+
+// With its MAC and padding this much still fits the 14-bit length of an SSL 2.0 record.
+constexpr size_t kMaxDataPerRecord = 16300;
+
+int CheckOpen(const SslContext* context) {
+    if (context->state == SslState_Closed) return SslError_Closed;
+    return context->state == SslState_Failed ? SslError_Failed : 0;
+}
+
+// Passes on the result of a step of Ssl_Read or Ssl_Write, any real error of which is final.
+int MarkFailure(int result, SslContext* context) {
+    if (result != 0 && result != SslError_WouldBlock && result != SslError_Closed) {
+        context->state = SslState_Failed;
+    }
+    return result;
+}
+
+int EnsureHandshake(SslContext* context) {
+    RETURN_IF_ERROR(CheckOpen(context));
+    while (!SslContext_TestFlag(context, SslFlag_HandshakeDone)) {
+        RETURN_IF_ERROR(Ssl_HandshakeStep(context));
+    }
+    return 0;
+}
+
+int QueueData(ByteView data, SslContext* context) {
+    while (!data.empty()) {
+        const ByteView piece = data.first(std::min(data.size(), kMaxDataPerRecord));
+        RETURN_IF_ERROR(
+            Ssl_WriteRecord(ContentType_ApplicationData, context->version, piece, context));
+        data = data.subspan(piece.size());
+    }
+    return 0;
+}
+
+// Moves what fits of `pendingData` behind the `delivered` bytes of `buffer`.
+void DeliverPendingData(ByteSpan buffer, uint32_t& delivered, SslContext* context) {
+    const ByteView waiting = context->pendingData.Bytes().subspan(context->pendingPosition);
+    const uint32_t count = std::min(waiting.size(), buffer.size() - delivered);
+    Mem_Copy(buffer.data() + delivered, waiting.data(), count);
+    delivered += count;
+    context->pendingPosition += count;
+
+    if (count == waiting.size()) {
+        SslBuffer_Free(&context->pendingData);
+        context->pendingPosition = 0;
+    }
+}
+
+int ReadData(ByteSpan buffer, uint32_t& delivered, SslContext* context) {
+    RETURN_IF_ERROR(EnsureHandshake(context));
+    // A peer that does not take our bytes now may be waiting for us to take its own.
+    const int flushed = Ssl_FlushWriteQueue(context);
+    if (flushed != SslError_WouldBlock) RETURN_IF_ERROR(flushed);
+
+    DeliverPendingData(buffer, delivered, context);
+    while (delivered < buffer.size()) {
+        SslRecord record;
+        RETURN_IF_ERROR(Ssl_ReadRecord(&record, context));
+
+        if (record.contentType == ContentType_ApplicationData ||
+            record.contentType == ContentType_Ssl2) {
+            record.body.MoveTo(&context->pendingData);
+            DeliverPendingData(buffer, delivered, context);
+            if (SslContext_TestFlag(context, SslFlag_ReadOneRecord)) break;
+        } else {
+            RETURN_IF_ERROR(Ssl_DispatchRecord(record, context));
+            // A peer that has said goodbye need not stay for the answer.
+            if (context->state == SslState_Closed) break;
+            RETURN_IF_ERROR(Ssl_FlushWriteQueue(context));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Ssl_Handshake(SslContext* context) {
+    RETURN_IF_ERROR(EnsureHandshake(context));
+    return Ssl_FlushWriteQueue(context);
+}
+
+int Ssl_HandshakeStep(SslContext* context) {
+    RETURN_IF_ERROR(CheckOpen(context));
+    if (context->state == SslState_Idle) RETURN_IF_ERROR(Ssl_StartHandshake(context));
+    RETURN_IF_ERROR(Ssl_FlushWriteQueue(context));
+
+    SslRecord record;
+    RETURN_IF_ERROR(Ssl_ReadRecord(&record, context));
+    return Ssl_DispatchRecord(record, context);
+}
+
+int Ssl_DispatchRecord(const SslRecord& record, SslContext* context) {
+    switch (record.contentType) {
+        case ContentType_Ssl2: return SslV2_ProcessMessage(record, context);
+        case ContentType_ChangeCipherSpec: return Ssl_ProcessChangeCipherSpec(record, context);
+        case ContentType_Alert: return Ssl_ProcessAlert(record, context);
+        case ContentType_Handshake: return Ssl_ProcessHandshakeRecord(record, context);
+        default: return SslError_Protocol;
+    }
+}
+
+int Ssl_Write(const uint8_t* data, uint32_t* count, SslContext* context) {
+    const ByteView bytes(data, std::exchange(*count, 0));
+    RETURN_IF_ERROR(MarkFailure(EnsureHandshake(context), context));
+    RETURN_IF_ERROR(Ssl_FlushWriteQueue(context));
+
+    RETURN_IF_ERROR(MarkFailure(QueueData(bytes, context), context));
+    *count = bytes.size();
+    return MarkFailure(Ssl_FlushWriteQueue(context), context);
+}
+
+int Ssl_Read(uint8_t* buffer, uint32_t* count, SslContext* context) {
+    const ByteSpan room(buffer, std::exchange(*count, 0));
+    return MarkFailure(ReadData(room, *count, context), context);
+}
+
+int Ssl_Close(SslContext* context) {
+    int result = 0;
+    if (context->version == SslVersion_Ssl3) {
+        result = Ssl_SendAlert(AlertLevel_Warning, AlertDescription_CloseNotify, context);
+    }
+    if (result == 0) result = Ssl_FlushWriteQueue(context);
+
+    context->state = SslState_Closed;
+    return result == SslError_Io ? 0 : result;
+}

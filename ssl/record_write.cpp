@@ -1,0 +1,68 @@
+#include "base/byte_writer.h"
+#include "base/memory.h"
+#include "base/result.h"
+#include "ssl/context.h"
+#include "ssl/record.h"
+#include "ssl/v2/v2.h"
+
+int Ssl_WriteRecord(uint8_t contentType, uint32_t version, ByteView content, SslContext* context) {
+    if (version == SslVersion_Ssl2) return SslV2_WriteRecord(content, context);
+
+    const CipherState& state = context->writeState;
+    const size_t blockLength = state.cipher->blockLength;
+    const size_t unpadded = content.size() + state.mac->digestSize;
+    const size_t padding = blockLength > 0 ? blockLength - unpadded % blockLength : 0;
+    const size_t length = unpadded + padding;
+    if (length > UINT16_MAX) return SslError_BadArgument;
+
+    ScopedBuffer bytes;
+    RETURN_IF_ERROR(SslBuffer_Alloc(&bytes, kRecordHeaderSize + length));
+    ByteWriter record(bytes.Bytes());
+    record.U8(contentType);
+    record.U16(version);
+    record.U16(length);
+    record.Bytes(content);
+    const ByteSpan mac = record.Reserve(state.mac->digestSize);
+    for (size_t i = 0; i < padding; ++i) record.U8(padding - 1);
+    if (!record.Finished()) return SslError_BadArgument;
+
+    if (!mac.empty()) {
+        RETURN_IF_ERROR(Ssl_ComputeRecordMac(contentType, content, mac, state.sequence,
+                                             state.MacSecret(), state.mac));
+    }
+    return Ssl_QueueRecord(&bytes, kRecordHeaderSize, context);
+}
+
+int Ssl_QueueRecord(ScopedBuffer* bytes, uint32_t headerSize, SslContext* context) {
+    // Encrypting moves the cipher's state on, so nothing may fail after it.
+    MemPtr<WriteQueueEntry> entry(Mem_New<WriteQueueEntry>());
+    if (!entry) return SslError_NoMemory;
+    RETURN_IF_ERROR(
+        CipherState_Encrypt(&context->writeState, bytes->Bytes().subspan(headerSize), context));
+
+    bytes->MoveTo(&entry->bytes);
+    WriteQueueEntry** end = &context->writeQueue;
+    while (*end) end = &(*end)->next;
+    *end = entry.release();
+    SequenceNumber_Increment(&context->writeState.sequence);
+    return 0;
+}
+
+int Ssl_FlushWriteQueue(SslContext* context) {
+    while (WriteQueueEntry* entry = context->writeQueue) {
+        if (!context->writeCallback) return SslError_BadArgument;
+
+        const ByteView unsent = entry->bytes.Bytes().subspan(entry->sent);
+        uint32_t done = 0;
+        const int result =
+            context->writeCallback(unsent.size(), unsent.data(), &done, context->ioHandle);
+        if (done >= unsent.size()) {
+            context->writeQueue = entry->next;
+            Mem_Delete(entry);
+        } else {
+            entry->sent += done;
+            RETURN_IF_ERROR(result);
+        }
+    }
+    return 0;
+}
