@@ -62,11 +62,10 @@ int LoadPrivateKey(SslContext* context, const KeyFileBlocks& blocks) {
 
     BerTree tree;
     RETURN_IF_ERROR(CertError_ToSsl(Ber_DecodeTree(block->value, tree)));
-    KeyObject* key = nullptr;
-    RETURN_IF_ERROR(ToolkitError_ToSsl(KeyObject_Create(&key)));
-    const ScopeGuard destroyKey([&] { KeyObject_Destroy(&key); });
+    OwnedKey key;
+    RETURN_IF_ERROR(ToolkitError_ToSsl(KeyObject_Create(key.Address())));
     RETURN_IF_ERROR(CertError_ToSsl(Rsa_DecodePrivateKey(tree.get(), key)));
-    return SslContext_SetPrivateKey(context, &key);
+    return SslContext_SetPrivateKey(context, key.Address());
 }
 
 }  // namespace

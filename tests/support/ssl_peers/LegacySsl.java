@@ -95,7 +95,7 @@ final class LegacySsl {
     }
 
     // The JDK reads an RSAPrivateKey only inside a PrivateKeyInfo.
-    private static PrivateKey privateKey(Path... files)
+    static PrivateKey privateKey(Path... files)
         throws IOException, GeneralSecurityException {
         byte[] key = blocks("RSA PRIVATE KEY", files).get(0);
         int contentLength = RSA_KEY_INFO.length + 4 + key.length;
