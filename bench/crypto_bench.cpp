@@ -4,8 +4,11 @@
 #include <cryptopp/des.h>
 #include <cryptopp/md5.h>
 #include <cryptopp/modes.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/rsa.h>
 #include <cryptopp/sha.h>
 
+#include <list>
 #include <numeric>
 #include <vector>
 
@@ -99,9 +102,49 @@ void CompareTripleDes() {
                   Peer(key.data(), key.size(), iv.data()));
 }
 
+OwnedKey MakePrivateKey(const CryptoPP::RSA::PrivateKey& peer) {
+    std::list<std::vector<uint8_t>> parts;
+    const auto part = [&](const CryptoPP::Integer& value) {
+        std::vector<uint8_t>& bytes = parts.emplace_back(value.ByteCount());
+        value.Encode(bytes.data(), bytes.size());
+        return ByteItem_Of(bytes);
+    };
+    const RsaPrivateKeyInfo info = {
+        part(peer.GetModulus()),
+        part(peer.GetPublicExponent()),
+        part(peer.GetPrivateExponent()),
+        part(peer.GetPrime1()),
+        part(peer.GetPrime2()),
+        part(peer.GetModPrime1PrivateExponent()),
+        part(peer.GetModPrime2PrivateExponent()),
+        part(peer.GetMultiplicativeInverseOfPrime2ModPrime1()),
+    };
+    return MakeKey(KeyInfo_RsaPrivateCrt, &info);
+}
+
+// The block is the start of the message, whose first byte keeps it below any modulus.
+void CompareRsa() {
+    CryptoPP::AutoSeededRandomPool random;
+    CryptoPP::RSA::PrivateKey peer;
+    peer.GenerateRandomWithKeySize(random, kMaxModulusBits);
+
+    const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPrivate, nullptr);
+    Check(Decrypt_Init(rsa, MakePrivateKey(peer), RsaPrivateDecryptMethodList, nullptr));
+    uint32_t length = kMaxModulusBits / 8;
+    CompareOnMessage(
+        "RSA-2048 private operation", length,
+        [&](uint8_t* out, const uint8_t* in) {
+            Check(Decrypt_Update(rsa, out, &length, length, in, length, nullptr, nullptr));
+        },
+        [&](uint8_t* out, const uint8_t* in) {
+            peer.CalculateInverse(random, CryptoPP::Integer(in, length)).Encode(out, length);
+        });
+}
+
 }  // namespace
 
 int main() {
+    CompareRsa();
     CompareDigest("MD5, 16 KB", AlgInfo_Md5, Md5MethodList, CryptoPP::Weak::MD5());
     const bool peerIsAssisted = CryptoPP::SHA1().AlgorithmProvider() != "C++";
     CompareDigest(peerIsAssisted ? "SHA-1, 16 KB (peer uses SHA instructions)" : "SHA-1, 16 KB",
