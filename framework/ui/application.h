@@ -32,3 +32,6 @@ std::string Application_Name();
 
 // The path of a file in the module's own folder; nothing when the system does not tell that.
 std::optional<std::string> Application_FileBeside(std::string_view fileName);
+
+// The window of this thread that a new dialog or message box belongs to; null when there is none.
+HWND Application_FrontWindow();

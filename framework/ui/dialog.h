@@ -21,7 +21,7 @@ public:
     static bool AnyIsRunning();
 
 protected:
-    // Without a parent the dialog belongs to the thread's active window.
+    // Without a parent the dialog belongs to the thread's front window.
     explicit Dialog(int templateId, HWND parent = nullptr)
         : templateId_(templateId), parent_(parent) {}
 

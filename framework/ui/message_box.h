@@ -1,4 +1,4 @@
-// Message boxes. Each is owned by the thread's active window, which is the dialog while one is up.
+// Message boxes. Each is owned by the thread's front window, which is the dialog while one is up.
 #pragma once
 
 #include <windows.h>

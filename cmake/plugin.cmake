@@ -1,0 +1,58 @@
+# add_plugin(), and the target `dist`, which leaves what is shipped in build/dist/.
+
+set(dist_folder ${PROJECT_SOURCE_DIR}/build/dist)
+add_custom_target(dist)
+
+# Writes build_settings.h, which gives each of the named variables to C++ and to resource scripts as
+# a text macro of the same name.
+function(write_build_settings folder)
+    set(header "#pragma once\n")
+    foreach(setting ${ARGN})
+        string(REGEX REPLACE "[\\\\\"]" "\\\\\\0" value "${${setting}}")
+        string(APPEND header "#define ${setting} \"${value}\"\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}/build_settings.h CONTENT "@header@" @ONLY)
+endfunction()
+
+# add_plugin(NAME HELP file.hlp [HELP_CONTEXT id title] SETTINGS variable... SOURCES file...
+#            [LIBRARIES target...])
+#
+# Builds NAME.dll with its help file beside it. For a plug-in in plugins/name/ it takes from there:
+#   name.idl  the type library; its ids are declared in "plugins/name/name.h"
+#   name.rc   dialogs, strings, logo and registry scripts
+#   help.but  the help, in Halibut's mark-up; HELP_CONTEXT gives the topic of that title an id
+# The SETTINGS are cache variables, which become macros in "plugins/name/build_settings.h".
+function(add_plugin name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HELP" "HELP_CONTEXT;SETTINGS;SOURCES;LIBRARIES")
+    string(TOLOWER ${name} stem)
+    set(generated ${generated_root}/plugins/${stem})
+
+    write_build_settings(${generated} ${arg_SETTINGS})
+    compile_idl(${stem}.idl HEADER header IDS ids TYPE_LIBRARY type_library)
+    configure_file(${PROJECT_SOURCE_DIR}/framework/module.rc.in ${generated}/module.rc @ONLY)
+
+    # The build system does not see the files that a resource script embeds.
+    file(GLOB embedded *.gif ${PROJECT_SOURCE_DIR}/framework/*.rgs)
+    set_source_files_properties(${stem}.rc PROPERTIES OBJECT_DEPENDS "${embedded}")
+    set_source_files_properties(${generated}/module.rc PROPERTIES OBJECT_DEPENDS ${type_library})
+
+    set(help ${CMAKE_CURRENT_BINARY_DIR}/${arg_HELP})
+    add_custom_command(OUTPUT ${help} DEPENDS help.but VERBATIM
+        COMMAND halibut --winhelp=${arg_HELP} ${CMAKE_CURRENT_SOURCE_DIR}/help.but)
+    if(arg_HELP_CONTEXT)
+        set(mapper ${PROJECT_SOURCE_DIR}/scripts/map-help-context)
+        add_custom_command(OUTPUT ${help} APPEND DEPENDS ${mapper}
+            COMMAND ${mapper} ${help} ${arg_HELP_CONTEXT})
+    endif()
+
+    add_library(${name} MODULE ${arg_SOURCES} ${header} ${ids} ${stem}.rc ${generated}/module.rc
+                               ${PROJECT_SOURCE_DIR}/framework/exports.def ${help})
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    target_link_libraries(${name} PRIVATE framework_exports ${arg_LIBRARIES} framework)
+    target_link_options(${name} PRIVATE -s -Wl,--gc-sections,--enable-stdcall-fixup)
+
+    add_custom_target(dist_${stem} DEPENDS ${name} VERBATIM
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_folder}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${help} ${dist_folder})
+    add_dependencies(dist dist_${stem})
+endfunction()

@@ -1,0 +1,94 @@
+#include "framework/category.h"
+
+#include <comcat.h>
+
+#include <array>
+#include <charconv>
+
+#include "framework/com/com_ptr.h"
+#include "framework/com/guard.h"
+#include "framework/text.h"
+#include "framework/ui/resources.h"
+
+namespace {
+
+// In the order of their messages.
+enum Step {
+    Step_CreateManager,
+    Step_QueryRegister,
+    Step_Register,
+    Step_AddClass,
+    Step_RemoveClass
+};
+
+class CategoryManager {
+public:
+    explicit CategoryManager(const CategorySetup& setup) : setup_(setup) {}
+
+    HRESULT Open() {
+        RETURN_IF_FAILED(Reported(
+            Step_CreateManager,
+            CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, setup_.managerContext,
+                             IID_ICatInformation, information_.ReceiveUntyped())));
+        return Reported(Step_QueryRegister,
+                        information_->QueryInterface(IID_ICatRegister, register_.ReceiveUntyped()));
+    }
+
+    HRESULT Add(REFCLSID classId) {
+        CATEGORYINFO record = {category_, LOCALE_SYSTEM_DEFAULT,
+                               L"Corvanta Payment Gateway Component Category"};
+        RETURN_IF_FAILED(Reported(Step_Register, register_->RegisterCategories(1, &record)));
+        return Reported(Step_AddClass,
+                        register_->RegisterClassImplCategories(classId, 1, &category_));
+    }
+
+    HRESULT Remove(REFCLSID classId) {
+        const HRESULT result = register_->UnRegisterClassImplCategories(classId, 1, &category_);
+        if (FAILED(result) && !Contains(classId)) return S_OK;
+        return Reported(Step_RemoveClass, result);
+    }
+
+private:
+    bool Contains(REFCLSID classId) {
+        constexpr auto kWhateverItRequires = static_cast<ULONG>(-1);
+        return information_->IsClassOfCategories(classId, 1, &category_, kWhateverItRequires,
+                                                 nullptr) == S_OK;
+    }
+
+    HRESULT Reported(Step step, HRESULT result) const {
+        if (FAILED(result)) ReportComError(setup_.firstMessageId + step, result);
+        return result;
+    }
+
+    CategorySetup setup_;
+    CATID category_ = CATID_PaymentGateway;  // the manager takes no pointers to constants
+    ComPtr<ICatRegister> register_;
+    ComPtr<ICatInformation> information_;
+};
+
+}  // namespace
+
+HRESULT RegisterGatewayCategory(CLSID classId, const CategorySetup& setup) {
+    CategoryManager manager(setup);
+    RETURN_IF_FAILED(manager.Open());
+    return manager.Add(classId);
+}
+
+HRESULT UnregisterGatewayCategory(CLSID classId, const CategorySetup& setup) {
+    CategoryManager manager(setup);
+    RETURN_IF_FAILED(manager.Open());
+    return manager.Remove(classId);
+}
+
+void ReportComError(unsigned stringId, HRESULT result) {
+    const auto code = static_cast<DWORD>(result);
+    std::array<char, sizeof("ffffffff")> hex{};
+    std::to_chars(hex.data(), hex.data() + hex.size(), code, 16);
+    const std::string line =
+        Text_Format("%s\r\nError (%s):  %s\n",
+                    {Resource_String(stringId), hex.data(), Resource_SystemMessage(code)});
+
+    // Straight to the handle: the runtime's stream would buffer the line and double its CR.
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), line.size(), &written, nullptr);
+}

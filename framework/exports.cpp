@@ -1,0 +1,43 @@
+// What the system calls in a plug-in's DLL. The names and ordinals stand in exports.def.
+#include "framework/com/guard.h"
+#include "framework/plugin_app.h"
+#include "framework/ui/dialog.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    return SUCCEEDED(Com_Guard([&] {
+        if (reason == DLL_PROCESS_ATTACH && !Application::Current().InitInstance()) return E_FAIL;
+        if (reason == DLL_PROCESS_DETACH) Application::Current().ExitInstance();
+        return S_OK;
+    }));
+}
+
+STDAPI DllCanUnloadNow() {
+    return Dialog::AnyIsRunning() || ComModule_IsLocked() ? S_FALSE : S_OK;
+}
+
+STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result) {
+    return Com_Guard([&] { return ComModule_GetClassObject(classId, interfaceId, result); });
+}
+
+STDAPI DllRegisterServer() {
+    return Com_Guard([] {
+        const PluginDescription& plugin = PluginApp::Description();
+        RETURN_IF_FAILED(ComModule_RegisterClasses());
+        RETURN_IF_FAILED(ComModule_RegisterTypeLibrary());
+        return RegisterGatewayCategory(plugin.gatewayClass, plugin.category);
+    });
+}
+
+STDAPI DllUnregisterServer() {
+    return Com_Guard([] {
+        const PluginDescription& plugin = PluginApp::Description();
+        // First, because the categories manager needs the class key. Its failure is passed on but
+        // does not keep the classes registered.
+        const HRESULT categoryResult =
+            plugin.leavesCategory ? UnregisterGatewayCategory(plugin.gatewayClass, plugin.category)
+                                  : S_OK;
+        RETURN_IF_FAILED(ComModule_UnregisterClasses());
+        if (plugin.unregistersTypeLibrary) RETURN_IF_FAILED(ComModule_UnregisterTypeLibrary());
+        return categoryResult;
+    });
+}

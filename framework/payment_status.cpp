@@ -1,0 +1,42 @@
+#include "framework/payment_status.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Proposal {
+    std::string_view paymentStatus;
+    TransactionType type;
+};
+
+constexpr Proposal kProposals[] = {
+    {kPaymentReceived, TransactionType_Credit},
+    {kPaymentNotReceivedYet, TransactionType_PreAuthorization},
+    {kPaymentDeclined, TransactionType_PreAuthorization},
+    {kPaymentPreauthorized, TransactionType_PostAuthorization},
+    {kPaymentRefunded, TransactionType_Sale},
+    {kPaymentNotRequired, TransactionType_PreAuthorization},
+    {kPaymentInquiry, TransactionType_PreAuthorization},
+    {kPaymentInDispute, TransactionType_Credit},
+};
+
+}  // namespace
+
+std::optional<TransactionType> TransactionType_OfName(std::string_view name) {
+    const auto* found = std::ranges::find(kTransactionTypeNames, name);
+    if (found == kTransactionTypeNames.end()) return std::nullopt;
+    return static_cast<TransactionType>(found - kTransactionTypeNames.begin());
+}
+
+TransactionType TransactionType_ProposedFor(std::string_view paymentStatus) {
+    const auto* found = std::ranges::find(kProposals, paymentStatus, &Proposal::paymentStatus);
+    return found == std::end(kProposals) ? TransactionType_PostAuthorization : found->type;
+}
+
+std::string_view PaymentStatus_AfterApproval(TransactionType type) {
+    switch (type) {
+        case TransactionType_PreAuthorization: return kPaymentPreauthorized;
+        case TransactionType_Credit: return kPaymentRefunded;
+        default: return kPaymentReceived;
+    }
+}

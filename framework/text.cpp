@@ -1,0 +1,63 @@
+#include "framework/text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+// Takes white space and a sign off the front of a number, and tells whether the sign was a minus.
+bool TakeSign(std::string_view& text) {
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    return negative;
+}
+
+bool IsDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+}  // namespace
+
+std::string Text_Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    constexpr std::string_view kMark = "%s";
+    std::string text;
+    for (const std::string_view value : values) {
+        const size_t mark = pattern.find(kMark);
+        if (mark == std::string_view::npos) break;
+        text.append(pattern.substr(0, mark)).append(value);
+        pattern.remove_prefix(mark + kMark.size());
+    }
+    return text.append(pattern);
+}
+
+double Text_ReadDecimal(std::string_view text) {
+    const bool negative = TakeSign(text);
+    // This keeps out a second sign, "inf" and "nan".
+    if (text.empty() || !(IsDigit(text[0]) || text[0] == '.')) return 0;
+
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return negative && number != 0 ? -number : number;
+}
+
+int Text_ReadInteger(std::string_view text) {
+    using Limits = std::numeric_limits<int>;
+    const int sign = TakeSign(text) ? -1 : 1;
+    long long number = 0;
+    for (const char digit : text) {
+        if (!IsDigit(digit)) break;
+        number =
+            std::clamp<long long>(10 * number + sign * (digit - '0'), Limits::min(), Limits::max());
+    }
+    return static_cast<int>(number);
+}
+
+std::string Text_WithTwoDecimals(double number) {
+    std::array<char, std::numeric_limits<double>::max_exponent10 + sizeof("-1.00")> room;
+    const auto written =
+        std::to_chars(room.data(), room.data() + room.size(), number, std::chars_format::fixed, 2);
+    return {room.data(), written.ptr};
+}

@@ -1,0 +1,81 @@
+#include "framework/ui/control.h"
+
+namespace {
+
+LPARAM AsParameter(const char* text) {
+    return reinterpret_cast<LPARAM>(text);
+}
+
+}  // namespace
+
+std::string Control::Text() const {
+    const int room = GetWindowTextLengthA(window_) + 1;
+    std::string text(room, '\0');
+    text.resize(GetWindowTextA(window_, text.data(), room));
+    return text;
+}
+
+void Control::SetText(const std::string& text) const {
+    SetWindowTextA(window_, text.c_str());
+}
+
+void Control::SetFont(HFONT font) const {
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+// Through the dialog, which also keeps its default button right.
+void Control::Focus() const {
+    SendMessageA(GetParent(window_), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window_), TRUE);
+}
+
+void ComboBox::Add(std::string_view item) const {
+    Send(CB_ADDSTRING, 0, AsParameter(std::string(item).c_str()));
+}
+
+void ComboBox::Select(int index) const {
+    Send(CB_SETCURSEL, index);
+}
+
+void ComboBox::SelectByPrefix(std::string_view prefix) const {
+    const LRESULT index = Send(CB_FINDSTRING, 0, AsParameter(std::string(prefix).c_str()));
+    if (index != CB_ERR) Select(index);
+}
+
+std::optional<int> ComboBox::Selection() const {
+    const LRESULT index = Send(CB_GETCURSEL);
+    if (index == CB_ERR) return std::nullopt;
+    return index;
+}
+
+std::string ComboBox::SelectedItem() const {
+    const auto index = Selection();
+    if (!index) return {};
+    std::string item(Send(CB_GETLBTEXTLEN, *index) + 1, '\0');
+    item.resize(Send(CB_GETLBTEXT, *index, AsParameter(item.data())));
+    return item;
+}
+
+void DataExchange::Text(int id, std::string& text) const {
+    const Control control(dialog_, id);
+    if (direction_ == Direction_Load) {
+        control.SetText(text);
+    } else {
+        text = control.Text();
+    }
+}
+
+void DataExchange::Text(int id, std::string& text, size_t limit) const {
+    // The control's limit holds only for what is typed, not for what is put there.
+    if (text.size() > limit) text.resize(limit);
+    Control(dialog_, id).Send(EM_LIMITTEXT, limit);
+    Text(id, text);
+}
+
+void DataExchange::Check(int id, bool& checked) const {
+    const Control control(dialog_, id);
+    if (direction_ == Direction_Load) {
+        control.Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+    } else {
+        checked = control.Send(BM_GETCHECK) == BST_CHECKED;
+    }
+}
