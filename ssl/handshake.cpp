@@ -80,14 +80,8 @@ int SendClientHello(SslContext* context) {
 
 // The server agrees to resume by repeating the id that was offered.
 int ResumeIfAgreed(SslContext* context) {
-    const SslBuffer& entry = context->cachedEntry;
-    if (!entry.data || context->sessionId.Bytes().empty()) return 0;
-
-    ScopedBuffer offeredId;
-    RETURN_IF_ERROR(SessionEntry_GetSessionId(entry.length, entry.data, &offeredId));
-    if (!Bytes_Equal(offeredId.Bytes(), context->sessionId.Bytes())) return 0;
-
-    RETURN_IF_ERROR(Ssl_RestoreSession(entry.length, entry.data, context));
+    if (!Ssl_IsCachedSession(context)) return 0;
+    RETURN_IF_ERROR(Ssl_RestoreCachedSession(context));
     RETURN_IF_ERROR(Ssl_ComputeKeyBlock(context));
     SslContext_SetFlag(context, SslFlag_Resumed, true);
     return 0;

@@ -38,12 +38,6 @@ int ProcessHelloRequest(uint32_t length, const uint8_t*, SslContext*) {
     return length == 0 ? 0 : SslError_Protocol;
 }
 
-// For a server every ClientHello is the start of a handshake.
-int ProcessClientHelloAfresh(uint32_t length, const uint8_t* body, SslContext* context) {
-    SslContext_ResetHandshake(context);
-    return Ssl_ProcessClientHello(length, body, context);
-}
-
 struct MessageRule {
     HandshakeType type;
     bool (*accepts)(const SslContext* context);
@@ -52,7 +46,7 @@ struct MessageRule {
 
 constexpr MessageRule kMessageRules[] = {
     {HandshakeType_HelloRequest, AcceptsHelloRequest, ProcessHelloRequest},
-    {HandshakeType_ClientHello, InState<SslState_ServerReady>, ProcessClientHelloAfresh},
+    {HandshakeType_ClientHello, InState<SslState_ServerReady>, Ssl_ProcessClientHello},
     {HandshakeType_ServerHello, InState<SslState_AwaitServerHello, SslState_AwaitServerHelloAny>,
      Ssl_ProcessServerHello},
     {HandshakeType_Certificate,

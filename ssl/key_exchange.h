@@ -1,8 +1,41 @@
-// The key exchanges that take a ServerKeyExchange: RSA export and anonymous Diffie-Hellman.
+// The ServerKeyExchange of RSA export and of anonymous Diffie-Hellman on both sides, the
+// Diffie-Hellman ClientKeyExchange, and the server's reading of the RSA one.
 #pragma once
 
+#include "ssl/handshake_hash.h"
 #include "ssl/record.h"
 #include "ssl/ssl.h"
 
+// These go by the suite's key exchange to one of those below, or give SslError_Unsupported.
+int Ssl_EncodeServerKeyExchange(SslRecord* out, SslContext* context);
 int Ssl_ProcessServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+int Ssl_ProcessClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+
+int Ssl_EncodeRsaServerKeyExchange(SslRecord* out, SslContext* context);
+int Ssl_ProcessRsaServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+int Ssl_ProcessRsaClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+
+int Ssl_EncodeDhServerKeyExchange(SslRecord* out, SslContext* context);
+int Ssl_ProcessDhServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
 int Ssl_EncodeDhClientKeyExchange(SslRecord* out, SslContext* context);
+int Ssl_ProcessDhClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+
+// Makes a client's `ownDhPublic` and its pre-master secret.
+int Ssl_ComputeDhSecret(SslContext* context);
+
+// Whether the suite is an export one and the server's own key too long to serve it.
+bool Ssl_UsesTempKey(const SslContext* context);
+
+// Fills an empty buffer with the key's ServerRSAParams.
+int Ssl_EncodeRsaParams(SslBuffer* out, KeyObject* key);
+
+// SslError_Protocol unless the block is as long as the key's modulus.
+int Ssl_CheckRsaBlockSize(ByteView block, KeyObject* key);
+
+// SslError_Protocol unless the peer's key signed exactly `expected`.
+int Ssl_CheckPeerSignature(ByteView signature, const FinishedHash& expected, SslContext* context);
+
+// Fills `secret` with `decrypted`, or with random bytes if that has another length, as it has after
+// a failure to decrypt. The handshake then fails at its finished messages, and the peer cannot tell
+// a well-padded block from any other (RFC 5246, 7.4.7.1).
+int Ssl_TakeSecretOrRandom(ByteSpan secret, ByteView decrypted, SslContext* context);

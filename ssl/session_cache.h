@@ -2,16 +2,28 @@
 // stored, found or removed.
 #pragma once
 
+#include "ssl/session_entry.h"
 #include "ssl/ssl.h"
+
+constexpr uint32_t kNewSessionIdSize = 16;
+
+// Replaces `sessionId` by a random one. Without memory it is left empty.
+int Ssl_NewSessionId(SslContext* context);
 
 int SessionCache_Store(SslContext* context);
 int SessionCache_Remove(SslContext* context);
 
-// Fills an empty buffer with an entry that the context may resume, or gives SslError_NoSession.
+// Fills an empty buffer with an entry that the context may resume, or gives SslError_NoSession. An
+// entry that is expired, damaged or of other settings is removed from the cache.
 int SessionCache_Fetch(SslBuffer* entry, SslContext* context);
 
-// Fills an empty buffer with a copy of the id.
-int SessionEntry_GetSessionId(uint32_t length, const uint8_t* entry, SslBuffer* out);
-int SessionEntry_GetVersion(uint32_t length, const uint8_t* entry, uint32_t* version);
+// SslError_NoSession unless the entry was stored by a context with the same protocol, side, offer
+// and certificate.
+int SessionCache_Match(SslContext* context, ByteView entry);
 
+// Whether `cachedEntry` holds the session that `sessionId` names.
+bool Ssl_IsCachedSession(const SslContext* context);
+
+// Gives the context the session's secret and the peer's chain, on which the hooks decide anew.
 int Ssl_RestoreSession(uint32_t length, const uint8_t* entry, SslContext* context);
+int Ssl_RestoreCachedSession(SslContext* context);

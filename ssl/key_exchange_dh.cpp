@@ -1,0 +1,93 @@
+#include "base/byte_reader.h"
+#include "ssl/context.h"
+#include "ssl/handshake.h"
+#include "ssl/key_exchange.h"
+#include "ssl/toolkit.h"
+
+namespace {
+
+// Holds a public value or a shared secret, and so limits the prime to 1024 bits.
+using DhValue = std::array<uint8_t, 128>;
+
+int Bind(AlgorithmObject* agreement, SslContext* context) {
+    return Ssl_CheckToolkit(KeyAgreement_Init(agreement, nullptr, DhMethodList, &context->cancel));
+}
+
+int MakePublicValue(AlgorithmObject* agreement, SslContext* context) {
+    OwnedAlgorithm random;
+    RETURN_IF_ERROR(Ssl_NewRandomObject(random.Address(), context));
+
+    DhValue value;
+    uint32_t length = 0;
+    RETURN_IF_ERROR(Ssl_CheckToolkit(KeyAgreement_Phase1(agreement, value.data(), &length,
+                                                         value.size(), random, &context->cancel)));
+    return SslBuffer_Assign(&context->ownDhPublic, {value.data(), length});
+}
+
+int AgreeOnSecret(AlgorithmObject* agreement, ByteView peerValue, SslContext* context) {
+    Wiped<DhValue> value;
+    uint32_t length = 0;
+    RETURN_IF_ERROR(Ssl_CheckToolkit(KeyAgreement_Phase2(agreement, value.data(), &length,
+                                                         value.size(), peerValue.data(),
+                                                         peerValue.size(), &context->cancel)));
+
+    // Peers hash the secret without leading zero bytes (RFC 4346, 8.1.2). Keeping them would fail
+    // one handshake in 256.
+    ByteView secret(value.data(), length);
+    while (!secret.empty() && secret.front() == 0) secret = secret.subspan(1);
+    return SslBuffer_Assign(&context->preMasterSecret, secret);
+}
+
+}  // namespace
+
+int Ssl_EncodeDhServerKeyExchange(SslRecord* out, SslContext* context) {
+    const DhParams* group = nullptr;
+    RETURN_IF_ERROR(
+        Ssl_CheckToolkit(AlgorithmObject_GetInfo(&group, context->dhParams, AlgInfo_DhParams)));
+    RETURN_IF_ERROR(Bind(context->dhParams, context));
+    RETURN_IF_ERROR(MakePublicValue(context->dhParams, context));
+
+    const ByteView publicValue = context->ownDhPublic.Bytes();
+    const size_t length = 2 + group->prime.length + 2 + group->base.length + 2 + publicValue.size();
+    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, length, [&](ByteWriter& message) {
+        message.Vector16(group->prime.View());
+        message.Vector16(group->base.View());
+        message.Vector16(publicValue);
+    });
+}
+
+int Ssl_ProcessDhServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {
+    ByteReader message(body, length);
+    const auto prime = message.Vector16();
+    const auto base = message.Vector16();
+    const auto publicValue = message.Vector16();
+    if (!message.Finished()) return SslError_Protocol;
+    RETURN_IF_ERROR(SslBuffer_Assign(&context->peerDhPublic, publicValue));
+
+    // For an empty public value the count wraps round, and the toolkit refuses it as too large.
+    const DhParams group{.prime = ByteItem_Of(prime),
+                         .base = ByteItem_Of(base),
+                         .privateValueBits = 8 * context->peerDhPublic.length - 1};
+    AlgorithmObject_Destroy(&context->dhAgreement);
+    RETURN_IF_ERROR(Ssl_NewAlgorithm(&context->dhAgreement, AlgInfo_DhParams, &group));
+    return Bind(context->dhAgreement, context);
+}
+
+int Ssl_ComputeDhSecret(SslContext* context) {
+    RETURN_IF_ERROR(MakePublicValue(context->dhAgreement, context));
+    return AgreeOnSecret(context->dhAgreement, context->peerDhPublic.Bytes(), context);
+}
+
+int Ssl_EncodeDhClientKeyExchange(SslRecord* out, SslContext* context) {
+    RETURN_IF_ERROR(Ssl_ComputeDhSecret(context));
+    const ByteView publicValue = context->ownDhPublic.Bytes();
+    return Ssl_BuildMessage(out, HandshakeType_ClientKeyExchange, 2 + publicValue.size(),
+                            [&](ByteWriter& message) { message.Vector16(publicValue); });
+}
+
+int Ssl_ProcessDhClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {
+    ByteReader message(body, length);
+    const auto publicValue = message.Vector16();
+    if (!message.Finished()) return SslError_Protocol;
+    return AgreeOnSecret(context->dhParams, publicValue, context);
+}

@@ -1,0 +1,112 @@
+#include "base/byte_reader.h"
+#include "ssl/context.h"
+#include "ssl/handshake.h"
+#include "ssl/key_exchange.h"
+#include "ssl/messages.h"
+#include "ssl/toolkit.h"
+
+namespace {
+
+// What the server signs to vouch for its temporary key in this handshake.
+int HashRsaParams(FinishedHash& hash, ByteView params, const SslContext* context) {
+    const std::initializer_list<ByteView> pieces{context->clientRandom, context->serverRandom,
+                                                 params};
+    RETURN_IF_ERROR(MacSpec_Hash(&kMd5MacSpec, pieces, hash));
+    return MacSpec_Hash(&kSha1MacSpec, pieces, ByteSpan(hash).subspan(kMd5DigestLength));
+}
+
+int SetPeerTempKey(ByteView modulus, ByteView exponent, SslContext* context) {
+    const RsaPublicKeyInfo info{ByteItem_Of(modulus), ByteItem_Of(exponent)};
+    KeyObject_Destroy(&context->peerTempKey);
+    return Ssl_NewKey(&context->peerTempKey, KeyInfo_RsaPublic, &info);
+}
+
+}  // namespace
+
+bool Ssl_UsesTempKey(const SslContext* context) {
+    if (context->suite->keyExchange != KeyExchangeKind_RsaExport) return false;
+    uint32_t length = 0;
+    return Rsa_ModulusLength(context->privateKey, &length) != 0 || length > kMaxExportModulusLength;
+}
+
+int Ssl_EncodeRsaParams(SslBuffer* out, KeyObject* key) {
+    const RsaPublicKeyInfo* info = nullptr;
+    RETURN_IF_ERROR(Ssl_CheckToolkit(KeyObject_GetInfo(&info, key, KeyInfo_RsaPublic)));
+    RETURN_IF_ERROR(
+        SslBuffer_Alloc(out, 2 + info->modulus.length + 2 + info->publicExponent.length));
+
+    ByteWriter params(out->Bytes());
+    params.Vector16(info->modulus.View());
+    params.Vector16(info->publicExponent.View());
+    return params.Finished() ? 0 : SslError_BadArgument;
+}
+
+int Ssl_EncodeRsaServerKeyExchange(SslRecord* out, SslContext* context) {
+    ScopedBuffer params;
+    RETURN_IF_ERROR(Ssl_EncodeRsaParams(&params, context->tempKey));
+    FinishedHash hash;
+    RETURN_IF_ERROR(HashRsaParams(hash, params.Bytes(), context));
+    ScopedBuffer signature;
+    RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Sign, context->privateKey, hash, &signature, context));
+
+    const size_t length = params.length + 2 + signature.length;
+    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, length, [&](ByteWriter& message) {
+        message.Bytes(params.Bytes());
+        message.Vector16(signature.Bytes());
+    });
+}
+
+int Ssl_ProcessRsaServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {
+    ByteReader message(body, length);
+    const auto modulus = message.Vector16();
+    const auto exponent = message.Vector16();
+    const ByteView params(body, length - message.Remaining());
+    const auto signature = message.Vector16();
+    if (!message.Finished()) return SslError_Protocol;
+
+    FinishedHash expected;
+    RETURN_IF_ERROR(HashRsaParams(expected, params, context));
+    RETURN_IF_ERROR(Ssl_CheckPeerSignature(signature, expected, context));
+    return SetPeerTempKey(modulus, exponent, context);
+}
+
+int Ssl_ProcessRsaClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {
+    const ByteView encrypted(body, length);
+    KeyObject* key = Ssl_UsesTempKey(context) ? context->tempKey : context->privateKey;
+    RETURN_IF_ERROR(Ssl_CheckRsaBlockSize(encrypted, key));
+
+    // A failure leaves the buffer empty, and must not show yet.
+    ScopedBuffer decrypted;
+    Ssl_RunRsa(RsaOperation_Decrypt, key, encrypted, &decrypted, context);
+    Wiped<std::array<uint8_t, kRsaPreMasterSecretSize>> secret;
+    RETURN_IF_ERROR(Ssl_TakeSecretOrRandom(secret, decrypted.Bytes(), context));
+    return SslBuffer_Assign(&context->preMasterSecret, secret);
+}
+
+int Ssl_CheckRsaBlockSize(ByteView block, KeyObject* key) {
+    uint32_t modulusLength = 0;
+    RETURN_IF_ERROR(Ssl_CheckToolkit(Rsa_ModulusLength(key, &modulusLength)));
+    return block.size() == modulusLength ? 0 : SslError_Protocol;
+}
+
+int Ssl_CheckPeerSignature(ByteView signature, const FinishedHash& expected, SslContext* context) {
+    KeyObject* key = nullptr;
+    RETURN_IF_ERROR(Ssl_GetServerKey(context, &key));
+    ScopedBuffer signedHash;
+    RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Recover, key, signature, &signedHash, context));
+
+    const bool same = signedHash.length == expected.size() &&
+                      Mem_EqualInConstantTime(signedHash.data, expected.data(), expected.size());
+    return same ? 0 : SslError_Protocol;
+}
+
+int Ssl_TakeSecretOrRandom(ByteSpan secret, ByteView decrypted, SslContext* context) {
+    // The random bytes are drawn in either case, so that the time taken tells nothing.
+    OwnedAlgorithm random;
+    RETURN_IF_ERROR(Ssl_NewRandomObject(random.Address(), context));
+    RETURN_IF_ERROR(
+        Ssl_CheckToolkit(Random_Generate(random, secret.data(), secret.size(), &context->cancel)));
+
+    if (decrypted.size() == secret.size()) Mem_Copy(secret.data(), decrypted.data(), secret.size());
+    return 0;
+}

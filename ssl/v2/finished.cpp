@@ -1,0 +1,42 @@
+// Each side proves that it has the keys by sending the other's nonce back under them.
+#include "ssl/v2/messages.h"
+
+namespace {
+
+int BuildMessageOf(SslBuffer* body, SslV2Message type, ByteView value) {
+    return SslV2_BuildMessage(body, type, value.size(),
+                              [&](ByteWriter& message) { message.Bytes(value); });
+}
+
+int CheckNonce(ByteView received, ByteView expected) {
+    const bool same = received.size() == expected.size() &&
+                      Mem_EqualInConstantTime(received.data(), expected.data(), expected.size());
+    return same ? 0 : SslError_Protocol;
+}
+
+}  // namespace
+
+int SslV2_EncodeServerVerify(SslBuffer* body, SslContext* context) {
+    return BuildMessageOf(body, SslV2Message_ServerVerify, SslV2_Challenge(context));
+}
+
+int SslV2_ProcessServerVerify(uint32_t length, const uint8_t* body, SslContext* context) {
+    return CheckNonce({body, length}, SslV2_Challenge(context));
+}
+
+int SslV2_EncodeClientFinished(SslBuffer* body, SslContext* context) {
+    return BuildMessageOf(body, SslV2Message_ClientFinished, SslV2_ConnectionId(context));
+}
+
+int SslV2_ProcessClientFinished(uint32_t length, const uint8_t* body, SslContext* context) {
+    return CheckNonce({body, length}, SslV2_ConnectionId(context));
+}
+
+int SslV2_EncodeServerFinished(SslBuffer* body, SslContext* context) {
+    return BuildMessageOf(body, SslV2Message_ServerFinished, context->sessionId.Bytes());
+}
+
+int SslV2_ProcessServerFinished(uint32_t length, const uint8_t* body, SslContext* context) {
+    if (length > kMaxSessionIdSize) return SslError_Protocol;
+    return SslBuffer_Assign(&context->sessionId, {body, length});
+}
