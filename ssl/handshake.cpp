@@ -78,21 +78,18 @@ int SendClientHello(SslContext* context) {
     return 0;
 }
 
-// The server agrees to resume by repeating the id that was offered.
-int ResumeIfAgreed(SslContext* context) {
-    if (!Ssl_IsCachedSession(context)) return 0;
+int ResumeSession(SslContext* context) {
     RETURN_IF_ERROR(Ssl_RestoreCachedSession(context));
     RETURN_IF_ERROR(Ssl_ComputeKeyBlock(context));
     SslContext_SetFlag(context, SslFlag_Resumed, true);
+    context->state = SslState_AwaitChangeCipherSpec;
     return 0;
 }
 
 int AfterServerHello(SslContext* context) {
-    RETURN_IF_ERROR(Ssl_FailOnError(ResumeIfAgreed(context), context));
-    if (SslContext_TestFlag(context, SslFlag_Resumed)) {
-        context->state = SslState_AwaitChangeCipherSpec;
-        return 0;
-    }
+    // The server agrees to resume by repeating the id that was offered.
+    if (Ssl_IsCachedSession(context)) return Ssl_FailOnError(ResumeSession(context), context);
+
     switch (context->suite->keyExchange) {
         case KeyExchangeKind_None:
         case KeyExchangeKind_DhAnon:
