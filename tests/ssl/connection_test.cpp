@@ -1,0 +1,155 @@
+// The rules of the public operations, and alerts.
+#include "tests/ssl/scripted_peer.h"
+
+namespace {
+
+using Reading = ScriptedPeer::Reading;
+using Writing = ScriptedPeer::Writing;
+
+const std::string kCloseNotify = HexAlert("0100");
+
+struct Connection : testing::Test {
+    Connection() { peer.Establish(); }
+
+    void ExpectAllOperationsGive(int result) {
+        EXPECT_EQ(Ssl_Handshake(peer.context), result);
+        EXPECT_EQ(Ssl_HandshakeStep(peer.context), result);
+        EXPECT_EQ(peer.WriteData("01"), Writing(result, 0));
+        EXPECT_EQ(peer.ReadData(1), Reading(result, ""));
+    }
+
+    ScriptedPeer peer;
+};
+
+TEST_F(Connection, WriteCutsDataIntoRecords) {
+    EXPECT_EQ(peer.WriteData(""), Writing(0, 0));
+    EXPECT_EQ(peer.Heard(), "");
+
+    EXPECT_EQ(peer.WriteData(HexZeros(39999) + "01"), Writing(0, 40000));
+    const std::string full = HexData(HexZeros(16300));
+    EXPECT_TRUE(peer.Heard() == full + full + HexData(HexZeros(7399) + "01"));
+}
+
+TEST_F(Connection, ABlockedWriteKeepsWhatItAcceptedAndTakesNoMore) {
+    peer.outputRoom = 6;
+    EXPECT_EQ(peer.WriteData("010203"), Writing(SslError_WouldBlock, 3));
+    EXPECT_EQ(peer.WriteData("04"), Writing(SslError_WouldBlock, 0));
+    EXPECT_EQ(Ssl_Handshake(peer.context), SslError_WouldBlock);
+    peer.Say(HexData("0a"));
+    EXPECT_EQ(peer.ReadData(1), Reading(0, "0a"));
+
+    peer.outputRoom = SIZE_MAX;
+    EXPECT_EQ(peer.WriteData("04"), Writing(0, 1));
+    EXPECT_EQ(peer.Heard(), HexData("010203") + HexData("04"));
+}
+
+TEST_F(Connection, ABrokenTransportFailsAWriteForGood) {
+    peer.outputRoom = 0;
+    peer.afterRoom = SslError_Io;
+    EXPECT_EQ(peer.WriteData("01"), Writing(SslError_Io, 1));
+    ExpectAllOperationsGive(SslError_Failed);
+
+    EXPECT_EQ(Ssl_Close(peer.context), 0);
+    ExpectAllOperationsGive(SslError_Closed);
+}
+
+TEST_F(Connection, ReadSplitsAndJoinsRecords) {
+    peer.Say(HexData("0102030405") + HexData("") + HexData("0607") + HexData("08"));
+    EXPECT_EQ(peer.ReadData(2), Reading(0, "0102"));
+    EXPECT_EQ(peer.ReadData(0), Reading(0, ""));
+    EXPECT_EQ(peer.ReadData(2), Reading(0, "0304"));
+    EXPECT_EQ(peer.ReadData(2), Reading(0, "0506"));
+    EXPECT_EQ(peer.ReadData(5), Reading(SslError_WouldBlock, "0708"));
+
+    peer.Say(HexData("09") + HexData("0a"));
+    ASSERT_EQ(SslContext_SetReadMode(peer.context, SslReadMode_OneRecord), 0);
+    EXPECT_EQ(peer.ReadData(1000), Reading(0, "09"));
+}
+
+TEST_F(Connection, CloseNotifyIsAnsweredAndShowsAsAShortRead) {
+    peer.Say(HexData("01") + HexAlert("0100 0100") + HexData("02"));
+    EXPECT_EQ(peer.ReadData(2), Reading(0, "01"));
+    EXPECT_EQ(peer.Heard(), kCloseNotify);
+    ExpectAllOperationsGive(SslError_Closed);
+}
+
+TEST_F(Connection, APeerNeedNotStayForTheAnswerToItsCloseNotify) {
+    peer.outputRoom = 0;
+    peer.afterRoom = SslError_Io;
+    peer.Say(HexData("01") + kCloseNotify);
+    EXPECT_EQ(peer.ReadData(2), Reading(0, "01"));
+    ExpectAllOperationsGive(SslError_Closed);
+}
+
+TEST_F(Connection, CloseIsFinalEvenWhenItBlocks) {
+    peer.outputRoom = 0;
+    EXPECT_EQ(Ssl_Close(peer.context), SslError_WouldBlock);
+    ExpectAllOperationsGive(SslError_Closed);
+    peer.outputRoom = SIZE_MAX;
+    EXPECT_EQ(peer.Heard(), kCloseNotify);
+}
+
+TEST(Alert, DecidesTheResultOfARead) {
+    const struct {
+        const char* alerts;
+        int result;
+        std::string answer;
+    } cases[] = {
+        {"", 0, ""},
+        {"0129 012a 012b 012c 012d 012e 0163", 0, ""},
+        {"010a", SslError_AlertReceived, ""},
+        {"0114", SslError_AlertReceived, ""},
+        {"011e", SslError_AlertReceived, ""},
+        {"0128", SslError_AlertReceived, ""},
+        {"012f", SslError_AlertReceived, ""},
+        {"0200", SslError_AlertReceived, ""},
+        {"012a 022a 0100", SslError_AlertReceived, ""},
+        {"0128 012a", SslError_AlertReceived, ""},
+        {"0128 0100", SslError_AlertReceived, kCloseNotify},
+        {"010000", SslError_Protocol, HexFatalAlert(AlertDescription_IllegalParameter)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.alerts);
+        ScriptedPeer peer;
+        peer.Establish();
+        peer.Say(HexAlert(test.alerts) + HexData("01"));
+        EXPECT_EQ(peer.ReadData(1), Reading(test.result, test.result == 0 ? "01" : ""));
+        EXPECT_EQ(peer.context->state, test.result == 0 ? SslState_ClientReady : SslState_Failed);
+        EXPECT_EQ(peer.Heard(), test.answer);
+    }
+}
+
+TEST(Alert, CloseNotifyEndsAHandshakeWhicheverOperationRunsIt) {
+    int (*const operations[])(ScriptedPeer&) = {
+        [](ScriptedPeer& peer) { return Ssl_Handshake(peer.context); },
+        [](ScriptedPeer& peer) { return peer.ReadData(1).first; },
+        [](ScriptedPeer& peer) { return peer.WriteData("01").first; },
+    };
+    for (const auto operation : operations) {
+        ScriptedPeer peer;
+        peer.Say(kCloseNotify);
+        EXPECT_EQ(operation(peer), SslError_Closed);
+        EXPECT_EQ(peer.context->state, SslState_Closed);
+    }
+}
+
+TEST(Alert, AFailureOrAFatalAlertDropsTheCachedSession) {
+    for (const char* alerts : {"0228", "0128", "01"}) {
+        ScriptedPeer peer;
+        peer.Establish();
+        std::string dropped;
+        peer.context->cacheData = &dropped;
+        peer.context->cacheDeleteCallback = [](uint32_t length, const uint8_t* key, void* data) {
+            *static_cast<std::string*>(data) += Bytes_AsText({key, length});
+            return 0;
+        };
+        ASSERT_EQ(SslBuffer_Assign(&peer.context->peerId, Bytes_OfText("gateway")), 0);
+        SslContext_SetFlag(peer.context, SslFlag_Resumable, true);
+
+        peer.Say(HexAlert(alerts));
+        peer.ReadData(1);
+        EXPECT_EQ(dropped, "gateway") << alerts;
+    }
+}
+
+}  // namespace
