@@ -38,4 +38,17 @@ TEST(OutOfMemory, LeaksNothingInAnAnonymousExchange) {
     SweepAllocations(SslVersion_Ssl3Only, SslSuite_DhAnonRc4Md5, "server512");
 }
 
+TEST(OutOfMemory, LeaksNothingInAnRsaExchangeWithAClientCertificate) {
+    FailEachAllocationInTurn([](const HeapProbe& heap) {
+        EndpointPair pair;
+        pair.SetVersion(SslVersion_Ssl3WithSsl2Hello);
+        pair.client.Offer({SslSuite_RsaRc4Sha});
+        pair.client.UseIdentity("server512");
+        SslContext_SetFlag(&pair.server.context, SslFlag_RequestClientCertificate, true);
+
+        const bool worked = pair.Handshake() == kBothSucceed && pair.ExchangeData();
+        EXPECT_EQ(worked, !heap.HasFailed());
+    });
+}
+
 }  // namespace

@@ -38,6 +38,22 @@ struct ProtectedLink {
     ScriptedPeer server{SslVersion_Ssl3, SslSide_Server};
 };
 
+TEST(MacSpec, RefusesTooLittleRoomAndAFreedHash) {
+    const MacSpec& sha = kSha1MacSpec;
+    const ByteView text = Bytes_OfText("abc");
+    ByteVector cell(sha.contextSize);
+    ByteVector digest(sha.digestSize);
+    EXPECT_EQ(sha.init(cell.size() - 1, cell.data()), SslError_BadArgument);
+    ASSERT_EQ(sha.init(cell.size(), cell.data()), 0);
+    EXPECT_EQ(sha.update(cell.size(), cell.data(), text.size(), text.data()), 0);
+    EXPECT_EQ(sha.final(cell.size(), cell.data(), digest.size() - 1, digest.data()),
+              SslError_BadArgument);
+
+    EXPECT_EQ(sha.finalAndFree(cell.size(), cell.data(), digest.size(), digest.data()), 0);
+    EXPECT_EQ(ToHex(digest), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(sha.free(cell.size(), cell.data()), SslError_BadArgument);
+}
+
 TEST(Record, ResumesAfterAWouldBlockAtEveryByte) {
     for (const uint32_t version : {SslVersion_Ssl3, SslVersion_Ssl3WithSsl2Hello}) {
         ScriptedPeer peer(version);

@@ -1,0 +1,93 @@
+// The end of an SSL 3.0 handshake, which takes a peer that has the keys.
+#include <gtest/gtest.h>
+
+#include "ssl/handshake.h"
+#include "ssl/server.h"
+#include "tests/ssl/endpoint_pair.h"
+
+namespace {
+
+TEST(Finished, ShowsAChangeToAMessageThatNothingElseChecks) {
+    EndpointPair pair;
+    pair.toClient = [](ByteVector& record) {
+        constexpr size_t kSessionId = kRecordHeaderSize + 4 + 2 + kHelloRandomSize + 1;
+        if (record[0] == ContentType_Handshake &&
+            record[kRecordHeaderSize] == HandshakeType_ServerHello) {
+            record[kSessionId] ^= 1;
+        }
+    };
+    EXPECT_EQ(pair.Handshake(), PairResults(SslError_AlertReceived, SslError_Protocol));
+}
+
+TEST(Finished, AClientChecksBothHalves) {
+    for (const bool md5 : {true, false}) {
+        EndpointPair pair;
+        pair.toClient = [&](ByteVector& record) {
+            if (record[0] != ContentType_ChangeCipherSpec) return;
+            HandshakeHashPair& hashes = pair.client.context.peerFinishedHash;
+            MacSpec_Update(md5 ? &kMd5MacSpec : &kSha1MacSpec, md5 ? &hashes.md5 : &hashes.sha,
+                           {record});
+        };
+        EXPECT_EQ(pair.Handshake().first, SslError_Protocol);
+        EXPECT_FALSE(pair.client.Has(SslFlag_HandshakeDone));
+        EXPECT_EQ(pair.server.Read(), SslError_AlertReceived);
+    }
+}
+
+TEST(Finished, TheDoneCallbackLearnsTheSuiteAndDecidesTheResult) {
+    EndpointPair pair;
+    pair.client.Offer({SslSuite_RsaRc4Sha});
+    std::vector<uint16_t> suites;
+    pair.client.context.doneData = &suites;
+    pair.client.context.doneCallback = [](uint16_t suiteId, void* data) {
+        static_cast<std::vector<uint16_t>*>(data)->push_back(suiteId);
+        return 77;
+    };
+    EXPECT_EQ(pair.Handshake(), PairResults(77, 0));
+    EXPECT_EQ(suites, std::vector<uint16_t>{SslSuite_RsaRc4Sha});
+}
+
+TEST(NoCertificate, TheServersHookMayInsist) {
+    EndpointPair pair;
+    SslContext_SetFlag(&pair.server.context, SslFlag_RequestClientCertificate, true);
+    SslContext_SetChainVerdictHook(&pair.server.context, [](PeerCertificateInfo* chain, uint32_t,
+                                                            int, void*) { return chain ? 0 : 77; });
+    EXPECT_EQ(pair.Handshake().second, 77);
+    EXPECT_NE(pair.server.Handshake(), 0);
+    EXPECT_FALSE(pair.server.Has(SslFlag_HandshakeDone));
+}
+
+TEST(Renegotiation, AFullHandshakeMayFollowAResumedOne) {
+    SessionStore clientSessions;
+    SessionStore serverSessions;
+    EndpointPair pair;
+    pair.client.UseCache(clientSessions);
+    pair.server.UseCache(serverSessions);
+    ASSERT_EQ(pair.Handshake(), kBothSucceed);
+
+    for (const bool resumes : {true, false, true}) {
+        if (!resumes) serverSessions.clear();
+        ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.server.context), 0);
+        ASSERT_EQ(pair.Read(), kBothSucceed);
+        EXPECT_EQ(pair.client.Has(SslFlag_Resumed), resumes);
+        EXPECT_EQ(pair.server.Has(SslFlag_Resumed), resumes);
+        EXPECT_TRUE(pair.ExchangeData());
+    }
+}
+
+TEST(Renegotiation, AServerTakesNoHelloRequest) {
+    EndpointPair pair;
+    ASSERT_EQ(pair.Handshake(), kBothSucceed);
+    ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.client.context), 0);
+    EXPECT_EQ(pair.Read(), PairResults(SslError_AlertReceived, SslError_Protocol));
+}
+
+TEST(Renegotiation, ASteppedUpClientRefusesAChainThatDoesNotGrantIt) {
+    EndpointPair pair;
+    SslContext_SetExportPolicy(&pair.client.context, SslExportPolicy_ExportWithStepUp);
+    SslContext_SetFlag(&pair.client.context, SslFlag_SteppedUp, true);
+    EXPECT_EQ(pair.Handshake(), PairResults(SslError_Protocol, SslError_WouldBlock));
+    EXPECT_EQ(pair.client.Handshake(), SslError_Failed);
+}
+
+}  // namespace
