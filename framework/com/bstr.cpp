@@ -4,11 +4,11 @@ namespace {
 
 template <typename Text>
 Text ToAnsi(const OLECHAR* wide) {
+    if (!wide || !*wide) return {};
     const int wideLength = lstrlenW(wide);
     const auto convert = [&](char* to, int room) {
         return WideCharToMultiByte(CP_ACP, 0, wide, wideLength, to, room, nullptr, nullptr);
     };
-    if (wideLength == 0) return {};
     Text text(convert(nullptr, 0), '\0');
     convert(text.data(), static_cast<int>(text.size()));
     return text;

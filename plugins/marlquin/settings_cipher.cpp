@@ -100,12 +100,19 @@ Bytes SettingsCipher_SealKey(const Bytes& sessionKey, const KeyNumbers& pair,
 }
 
 std::optional<Bytes> SettingsCipher_OpenKey(const Bytes& sealed, const KeyNumbers& pair) {
-    if (sealed.size() != 2 * pair.p.ByteCount()) return std::nullopt;
+    const size_t half = pair.p.ByteCount();
+    if (sealed.size() != 2 * half) return std::nullopt;
+
+    // The decryptor's own first step refuses a first half that is no square modulo p, and so would
+    // lose every other text under a pair whose generator is none.
+    Bytes mask(half);
+    a_exp_b_mod_c(Integer(sealed, half), pair.x, pair.p).Encode(mask, half);
 
     CryptoPP::ElGamal::Decryptor decryptor;
     decryptor.AccessKey().Initialize(pair.p, pair.g, pair.x);
     Bytes sessionKey(decryptor.MaxPlaintextLength(sealed.size()));
-    const auto opened = decryptor.Decrypt(CryptoPP::NullRNG(), sealed, sealed.size(), sessionKey);
+    const auto opened = decryptor.SymmetricDecrypt(mask, sealed.data() + half, half, sessionKey,
+                                                   CryptoPP::g_nullNameValuePairs);
     if (!opened.isValidCoding || opened.messageLength != kSessionKeyLength) return std::nullopt;
     sessionKey.resize(kSessionKeyLength);
     return sessionKey;

@@ -23,7 +23,7 @@ inline ByteVector FromHex(std::string_view text) {
 inline std::string ToHex(ByteView bytes) {
     constexpr std::string_view kDigits = "0123456789abcdef";
     std::string text;
-    for (const uint8_t byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    for (const uint8_t value : bytes) text += {kDigits[value >> 4], kDigits[value & 0x0F]};
     return text;
 }
 

@@ -1,0 +1,35 @@
+#include "plugins/marlquin/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MarlquinSettings, AreCompleteOnlyWithExactlyTheTwoPairs) {
+    for (const char* plain :
+         {"MerchantNumber=1&language=english", "language=french&MerchantNumber=%20"}) {
+        EXPECT_TRUE(MarlquinSettings_AreComplete(plain)) << plain;
+    }
+    for (const char* plain :
+         {"", "MerchantNumber=&language=english", "MerchantNumber=1&language=English",
+          "MerchantNumber=1&MerchantNumber=2", "MerchantNumber=1&language=english&",
+          "MerchantNumber=1&language=english&language=french",
+          "MerchantNumber=1&language=english&x\ry"}) {
+        EXPECT_FALSE(MarlquinSettings_AreComplete(plain)) << plain;
+    }
+}
+
+TEST(MarlquinSettings, SummaryCapitalisesOnlyALowerCaseLetter) {
+    EXPECT_EQ(MarlquinSettings_Summary("MerchantNumber=%25s&language=german", "%s|%s"),
+              "%s|German");
+    EXPECT_EQ(MarlquinSettings_Summary("language=%E9t%E9", "%s|%s"), "|\xE9t\xE9");
+    EXPECT_EQ(MarlquinSettings_Summary("", "%s|%s"), "|");
+}
+
+TEST(MarlquinSettings, CertifiedPageNeedsAMerchantNumberInAWholeText) {
+    EXPECT_EQ(MarlquinSettings_CertifiedPage("MerchantNumber="),
+              "/cgi-bin/certified.mhtml?merchant_number=");
+    EXPECT_EQ(MarlquinSettings_CertifiedPage("language=french"), std::nullopt);
+    EXPECT_EQ(MarlquinSettings_CertifiedPage("MerchantNumber=1&\r"), std::nullopt);
+}
+
+}  // namespace

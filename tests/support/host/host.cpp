@@ -1,0 +1,130 @@
+#include "tests/support/host/host.h"
+
+#include <array>
+#include <cctype>
+#include <iomanip>
+
+#include "framework/com/variant.h"
+
+namespace {
+
+Bstr ToBstr(const HostText& text) {
+    return text ? Bstr(*text) : Bstr();
+}
+
+HostText ToHostText(BSTR text) {
+    return text ? HostText(Bstr_ToText(text)) : std::nullopt;
+}
+
+// The array comes without an element type, so VariantClear would refuse it.
+ByteVector TakeBytes(VARIANT& image) {
+    const SAFEARRAY& array = *image.parray;
+    if (array.cDims != 1 || array.cbElements != 1 || array.rgsabound[0].lLbound != 0) {
+        throw std::runtime_error("the logo is no plain array of bytes");
+    }
+    ByteVector bytes =
+        ToVector({static_cast<const uint8_t*>(array.pvData), array.rgsabound[0].cElements});
+    SafeArrayDestroy(image.parray);
+    VariantInit(&image);
+    return bytes;
+}
+
+}  // namespace
+
+std::string Plugin_Path(const std::string& name) {
+    const char initial = static_cast<char>(std::tolower(name[0]));
+    const std::string path =
+        std::string(PLUGINS_FOLDER "/") + initial + name.substr(1) + "/" + name + ".dll";
+    std::array<char, MAX_PATH> full{};
+    GetFullPathNameA(path.c_str(), full.size(), full.data(), nullptr);
+    return full.data();
+}
+
+LoadedPlugin::LoadedPlugin(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
+    if (!module_) throw std::runtime_error("cannot load " + path);
+}
+
+std::ostream& operator<<(std::ostream& out, const TransactionResults& results) {
+    const auto show = [&](const char* label, const HostText& text) {
+        out << label;
+        text ? out << std::quoted(*text) : out << "null";
+    };
+    show("payment status ", results.paymentStatus);
+    show(", authorization code ", results.authorizationCode);
+    show(", order identifier ", results.orderIdentifier);
+    show(", additional information ", results.additionalInfo);
+    return out;
+}
+
+HostedGateway::HostedGateway(const std::string& progId) {
+    CLSID classId;
+    RequireOk(CLSIDFromProgID(Bstr(progId).Get(), &classId), "looking up " + progId);
+    RequireOk(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               object_.ReceiveUntyped()),
+              "creating " + progId);
+}
+
+HostText HostedGateway::Configure(const HostText& settings) const {
+    Bstr answer;
+    RequireOk(As<IPaymentGateway>()->ConfigureGateway(ToBstr(settings).Get(), answer.Address()),
+              "ConfigureGateway");
+    return ToHostText(answer.Get());
+}
+
+HostText HostedGateway::Name() const {
+    Bstr name;
+    RequireOk(As<IPaymentGateway>()->GetPaymentGatewayName(name.Address()),
+              "GetPaymentGatewayName");
+    return ToHostText(name.Get());
+}
+
+HostText HostedGateway::Display(const HostText& settings) const {
+    Bstr text;
+    RequireOk(
+        As<IPaymentGateway>()->GetDisplayableGtwySettings(ToBstr(settings).Get(), text.Address()),
+        "GetDisplayableGtwySettings");
+    return ToHostText(text.Get());
+}
+
+VARIANT_BOOL HostedGateway::Validate(const HostText& settings) const {
+    VARIANT_BOOL valid = 0x5555;  // neither answer
+    RequireOk(As<IPaymentGateway>()->ValidateGtwySettings(ToBstr(settings).Get(), &valid),
+              "ValidateGtwySettings");
+    return valid;
+}
+
+LogoAnswer HostedGateway::Logo(const HostText& settings) const {
+    Bstr target;
+    Bstr extension;
+    Variant image;
+    RequireOk(As<IPaymentGateway>()->GetImageURL(ToBstr(settings).Get(), target.Address(),
+                                                 image.Address(), extension.Address()),
+              "GetImageURL");
+    LogoAnswer answer = {ToHostText(target.Get()), ToHostText(extension.Get()), image.Address()->vt,
+                         ToHostText(image.Text())};
+    if (answer.type & VT_ARRAY) answer.bytes = TakeBytes(*image.Address());
+    return answer;
+}
+
+SignUpAnswer HostedGateway::SignUp() const {
+    Bstr address;
+    Bstr buttonText;
+    RequireOk(
+        As<IPaymentGateway>()->GetAccountRegistrationURL(address.Address(), buttonText.Address()),
+        "GetAccountRegistrationURL");
+    return {ToHostText(address.Get()), ToHostText(buttonText.Get())};
+}
+
+TransactionResults HostedGateway::Process(const TransactionCall& call) const {
+    Bstr status = ToBstr(call.before.paymentStatus);
+    Bstr code = ToBstr(call.before.authorizationCode);
+    Bstr identifier = ToBstr(call.before.orderIdentifier);
+    Bstr info = ToBstr(call.before.additionalInfo);
+    RequireOk(As<IPymtGtwyProcessTrans>()->ProcessTransaction(
+                  ToBstr(call.settings).Get(), call.order, ToBstr(call.amount).Get(), nullptr,
+                  ToBstr(call.transactionType).Get(), status.Address(), code.Address(),
+                  identifier.Address(), info.Address()),
+              "ProcessTransaction");
+    return {ToHostText(status.Get()), ToHostText(code.Get()), ToHostText(identifier.Get()),
+            ToHostText(info.Get())};
+}
