@@ -1,0 +1,66 @@
+#include "plugins/bexlow/payment.h"
+
+#include "base/scope_guard.h"
+#include "framework/text.h"
+#include "plugins/gateway_access.h"
+
+namespace {
+
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType) {
+    const PaymentCard& card = payment.card;
+    const int resultType = payment.settings.mode == kTestMode ? ResultType_Test : ResultType_Live;
+    Order_SetField(order, OrderField_BillingName, card.holder.c_str());
+    Order_SetField(order, OrderField_CardNumber, card.number.c_str());
+    Order_SetField(order, OrderField_ChargeType, &chargeType);
+    Order_SetField(order, OrderField_ExpiryMonth, card.expiryMonth.c_str());
+    Order_SetField(order, OrderField_ExpiryYear, ShortExpiryYear(card.expiryYear).c_str());
+    Order_SetField(order, OrderField_ResultType, &resultType);
+    Order_SetField(order, OrderField_Total, &payment.amount);
+}
+
+BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
+    const std::string reference = Order_GetText(order, OrderField_GatewayReference);
+    if (Order_GetText(order, OrderField_Status) == kStatusApproved) {
+        return {.message = "Transaction approved!",
+                .paymentStatus = std::string(PaymentStatus_AfterApproval(type)),
+                .reference = reference};
+    }
+    const std::string reason = Order_GetText(order, OrderField_DeclineText);
+    return {.message = "Transaction declined!\n" + reason,
+            .paymentStatus = std::string(kPaymentDeclined),
+            .reference = reference,
+            .errorText = reason};
+}
+
+BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
+    const std::string error = Error_Text(Order_GetLastError(order));
+    return {.message = error, .paymentStatus = std::string(kPaymentDeclined), .errorText = error};
+}
+
+}  // namespace
+
+BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
+                                   const std::function<void(const std::string&)>& warn) {
+    // A record that cannot be had stays null, and the request then fails like any other.
+    OrderRecord* order = nullptr;
+    ConnectionRecord* connection = nullptr;
+    const ScopeGuard freeRecords([&] {
+        Order_Destroy(order);
+        Record_Free(connection);
+    });
+    Order_Create(&order);
+    Connection_Create(&connection);
+
+    const BexlowSettings& settings = payment.settings;
+    Connection_SetAccount(connection, {settings.storeName, settings.keyFile, settings.host,
+                                       Text_ReadInteger(settings.port)});
+    if (!Order_SetConnection(order, connection)) warn(Error_Text(Order_GetLastError(order)));
+
+    FillOrder(order, payment, type);
+    if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
+        if (payment.authorizationNumber.empty())
+            warn("Missing Reference # for PostAuth or Credit.");
+        Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
+    }
+    return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);
+}

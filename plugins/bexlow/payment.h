@@ -1,0 +1,28 @@
+// What a Submit does: one card transaction through the gateway client.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/order_fields.h"
+#include "framework/payment_status.h"
+#include "plugins/bexlow/settings.h"
+
+struct BexlowPayment {
+    BexlowSettings settings;
+    PaymentCard card;
+    double amount = 0;
+    std::string authorizationNumber;  // names the order that is post-authorized or credited
+};
+
+struct BexlowOutcome {
+    std::string message;  // for the merchant
+    std::string paymentStatus;
+    std::string reference;  // empty when the gateway gave none
+    std::string errorText;
+};
+
+// Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand; that does
+// not stop the request.
+BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
+                                   const std::function<void(const std::string&)>& warn);

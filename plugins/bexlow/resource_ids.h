@@ -1,0 +1,26 @@
+// The ids of Bexlow's resources and controls.
+#pragma once
+
+#define IDR_PAYMENT_GATEWAY 102
+#define IDR_PROCESS_TRANS 103
+#define IDR_LOGO 211
+
+#define IDD_SETTINGS 201
+#define IDC_HOST 202
+#define IDC_KEY_FILE 210
+#define IDC_MODE 211
+#define IDC_TX_TYPE 212
+#define IDC_STORE_NAME 1000
+#define IDC_PORT 1001
+
+#define IDD_TRANSACTION 207
+#define IDC_TYPE 204
+#define IDC_CARD_NUMBER 205
+#define IDC_EXPIRY_MONTH 207
+#define IDC_EXPIRY_YEAR 208
+#define IDC_AUTHORIZATION 209
+#define IDC_CARD_HOLDER 1000
+#define IDC_AMOUNT 1001
+
+#define IDS_INSTRUCTIONS 101
+#define IDS_FIRST_CATEGORY_MESSAGE 61441

@@ -1,0 +1,290 @@
+#include "plugins/halvern/gateway_transaction.h"
+
+#include "plugins/halvern/transaction_errors.h"
+
+namespace {
+
+// Longer than the record's fields, which take the first two characters.
+constexpr size_t kMaxExpiryLength = 4;
+
+bool Fits(const std::string& text, size_t fieldSize) {
+    return text.size() < fieldSize;
+}
+
+bool Fills(const std::string& text, size_t fieldSize) {
+    return !text.empty() && Fits(text, fieldSize);
+}
+
+bool IsExpiry(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxExpiryLength;
+}
+
+// These two give GatewayCode_Ok or the code of the first check that fails.
+
+int CheckRequest(const GatewayTransaction& transaction) {
+    const auto& order = transaction.order;
+    if (!Fills(order.cardNumber, sizeof OrderRecord::cardNumber)) return GatewayCode_NoCardNumber;
+    if (!IsExpiry(order.expiryMonth)) return GatewayCode_ExpiryMonth;
+    if (!IsExpiry(order.expiryYear)) return GatewayCode_ExpiryYear;
+    if (!Fits(order.ip, sizeof OrderRecord::ip)) return GatewayCode_InvalidIp;
+
+    const auto& account = transaction.account;
+    if (account.storeName.empty()) return GatewayCode_NoConfigurationName;
+    if (order.chargeType < ChargeType_Sale || order.chargeType > ChargeType_Credit) {
+        return GatewayCode_ChargeType;
+    }
+    if (!Fills(account.keyFilePath, sizeof ConnectionRecord::keyFilePath)) {
+        return GatewayCode_NoKeyFilePath;
+    }
+    if (!Fills(account.host, sizeof ConnectionRecord::host)) return GatewayCode_NoHost;
+
+    if (const auto& query = transaction.shippingQuery; query.isOn) {
+        if (!Fills(query.country, sizeof ShippingRequest::country)) {
+            return GatewayCode_ShippingCountry;
+        }
+        if (!Fills(query.state, sizeof ShippingRequest::state)) return GatewayCode_ShippingState;
+    }
+    if (const auto& query = transaction.taxQuery; query.isOn) {
+        if (!Fills(query.state, sizeof TaxRequest::state)) return GatewayCode_TaxState;
+        if (!Fills(query.zip, sizeof TaxRequest::zip)) return GatewayCode_TaxZip;
+    }
+    if (order.itemCount == 0) return DriverCode_NoItems;
+    return GatewayCode_Ok;
+}
+
+int CheckItem(const std::string& itemId, const std::string& description,
+              const std::string& softFile, int esdType, const std::string& serial) {
+    if (!Fills(itemId, sizeof ItemRecord::itemId)) return GatewayCode_NoItemId;
+    if (!Fills(description, sizeof ItemRecord::description)) return GatewayCode_NoItemDescription;
+    if (esdType < EsdType_None || esdType > EsdType_Last) return GatewayCode_EsdType;
+    if (esdType != EsdType_None && softFile.empty()) return GatewayCode_NoSoftFile;
+    if (!Fits(softFile, sizeof ItemRecord::softFile)) return GatewayCode_NoSoftFile;
+    if (!Fits(serial, sizeof ItemRecord::serial)) return DriverCode_ItemSerial;
+    return GatewayCode_Ok;
+}
+
+// Turns the code of one of the driver's own checks into an operation's result.
+int ResultOfCheck(GatewayTransaction& transaction, int code) {
+    if (code == GatewayCode_Ok) return 1;
+    GatewayTransaction_SetOwnError(transaction, static_cast<unsigned>(code));
+    return 0;
+}
+
+int FailWith(GatewayTransaction& transaction, RecordKind failedRecord) {
+    GatewayTransaction_SetLibraryError(transaction, failedRecord);
+    return 0;
+}
+
+void CopyOrder(const GatewayTransaction::Order& order, OrderRecord* record) {
+    const std::pair<OrderField, const std::string&> texts[] = {
+        {OrderField_OrderId, order.id},
+        {OrderField_UserId, order.userId},
+        {OrderField_BillingName, order.billTo.name},
+        {OrderField_BillingCompany, order.billingCompany},
+        {OrderField_BillingAddress1, order.billTo.line1},
+        {OrderField_BillingAddress2, order.billTo.line2},
+        {OrderField_BillingCity, order.billTo.city},
+        {OrderField_BillingState, order.billTo.state},
+        {OrderField_BillingZip, order.billTo.zip},
+        {OrderField_BillingCountry, order.billTo.country},
+        {OrderField_ShippingName, order.shipTo.name},
+        {OrderField_ShippingAddress1, order.shipTo.line1},
+        {OrderField_ShippingAddress2, order.shipTo.line2},
+        {OrderField_ShippingCity, order.shipTo.city},
+        {OrderField_ShippingState, order.shipTo.state},
+        {OrderField_ShippingZip, order.shipTo.zip},
+        {OrderField_ShippingCountry, order.shipTo.country},
+        {OrderField_ShippingMethod, order.shippingMethod},
+        {OrderField_Phone, order.phone},
+        {OrderField_Fax, order.fax},
+        {OrderField_Email, order.email},
+        {OrderField_Comments, order.comments},
+        {OrderField_CardNumber, order.cardNumber},
+        {OrderField_ExpiryMonth, order.expiryMonth},
+        {OrderField_ExpiryYear, order.expiryYear},
+        {OrderField_ReferenceNumber, order.referenceNumber},
+        {OrderField_Address, order.address},
+        {OrderField_Ip, order.ip},
+    };
+    for (const auto& [id, text] : texts) Order_SetField(record, id, text.c_str());
+    Order_SetField(record, OrderField_ChargeType, &order.chargeType);
+    Order_SetField(record, OrderField_ResultType, &order.resultType);
+}
+
+void CopyShippingQuery(const GatewayTransaction::ShippingQuery& query, ShippingRequest* record) {
+    Shipping_SetField(record, ShippingField_Country, query.country.c_str());
+    Shipping_SetField(record, ShippingField_State, query.state.c_str());
+    Shipping_SetField(record, ShippingField_Items, &query.itemCount);
+    Shipping_SetField(record, ShippingField_Weight, &query.weight);
+    Shipping_SetField(record, ShippingField_Carrier, &query.carrier);
+}
+
+void CopyTaxQuery(const GatewayTransaction::TaxQuery& query, TaxRequest* record) {
+    Tax_SetField(record, TaxField_State, query.state.c_str());
+    Tax_SetField(record, TaxField_Zip, query.zip.c_str());
+}
+
+// Amounts are added in double precision and rounded once.
+float Sum(double first, double second, double third = 0) {
+    return static_cast<float>(first + second + third);
+}
+
+int QueryShipping(GatewayTransaction& transaction) {
+    ShippingRequest* request = transaction.records.shipping;
+    if (!Shipping_Query(request)) return FailWith(transaction, RecordKind_Shipping);
+    Shipping_GetField(request, ShippingField_Shipping, &transaction.order.shippingAmount, 0);
+    return 1;
+}
+
+int QueryTax(GatewayTransaction& transaction) {
+    TaxRequest* request = transaction.records.tax;
+    const float taxable = Sum(transaction.order.shippingAmount, transaction.order.subtotal);
+    Tax_SetField(request, TaxField_Total, &taxable);
+    if (!Tax_Query(request)) return FailWith(transaction, RecordKind_Tax);
+    Tax_GetField(request, TaxField_Tax, &transaction.order.taxAmount, 0);
+    return 1;
+}
+
+void ReadAnswer(GatewayTransaction& transaction) {
+    OrderRecord* record = transaction.records.order;
+    transaction.answer = {.time = Order_GetText(record, OrderField_AnswerTime),
+                          .approvalCode = Order_GetText(record, OrderField_ApprovalCode),
+                          .status = Order_GetText(record, OrderField_Status),
+                          .approvalText = Order_GetText(record, OrderField_ApprovalText),
+                          .declineText = Order_GetText(record, OrderField_DeclineText),
+                          .reference = Order_GetText(record, OrderField_GatewayReference)};
+    Order_GetField(record, OrderField_ItemLimit, &transaction.answer.itemLimit, 0);
+    Order_GetEsdList(record, &transaction.esdList);
+}
+
+}  // namespace
+
+GatewayTransaction::GatewayTransaction() {
+    GatewayTransaction_CreateRecords(*this);
+}
+
+GatewayTransaction::~GatewayTransaction() {
+    GatewayTransaction_FreeRecords(*this);
+}
+
+int GatewayTransaction_CreateRecords(GatewayTransaction& transaction) {
+    auto& records = transaction.records;
+    return Order_Create(&records.order) && Item_Create(&records.item) &&
+           Option_Create(&records.option) && Connection_Create(&records.connection) &&
+           Shipping_Create(&records.shipping) && Tax_Create(&records.tax);
+}
+
+int GatewayTransaction_FreeRecords(GatewayTransaction& transaction) {
+    const auto records = std::exchange(transaction.records, {});
+    Order_Destroy(records.order);
+    Record_Free(records.item);
+    Record_Free(records.option);
+    Record_Free(records.connection);
+    Record_Free(records.shipping);
+    Record_Free(records.tax);
+    return 1;
+}
+
+int GatewayTransaction_SetDefaults(GatewayTransaction& transaction) {
+    transaction.account = {};
+    transaction.order = {};
+    transaction.shippingQuery = {};
+    transaction.taxQuery = {};
+    transaction.answer = {};
+    transaction.errorMessage.clear();
+    return 1;
+}
+
+int GatewayTransaction_Reset(GatewayTransaction& transaction) {
+    const auto& records = transaction.records;
+    Order_Clear(records.order);
+    Item_Clear(records.item);
+    Option_Clear(records.option);
+    Connection_Clear(records.connection);
+    Shipping_Clear(records.shipping);
+    Tax_Clear(records.tax);
+    return GatewayTransaction_SetDefaults(transaction);
+}
+
+int GatewayTransaction_AddItem(GatewayTransaction& transaction, const std::string& itemId,
+                               const std::string& description, float price, int quantity,
+                               const std::string& softFile, int esdType,
+                               const std::string& serial) {
+    return ResultOfCheck(transaction, CheckItem(itemId, description, softFile, esdType, serial)) &&
+           GatewayTransaction_AppendItem(transaction, itemId, description, price, quantity,
+                                         softFile, esdType, serial);
+}
+
+int GatewayTransaction_AppendItem(GatewayTransaction& transaction, const std::string& itemId,
+                                  const std::string& description, float price, int quantity,
+                                  const std::string& softFile, int esdType,
+                                  const std::string& serial) {
+    auto& order = transaction.order;
+    order.subtotal = Sum(order.subtotal, static_cast<double>(quantity) * price);
+    ++order.itemCount;
+
+    ItemRecord* item = transaction.records.item;
+    Item_SetField(item, ItemField_ItemId, itemId.c_str());
+    Item_SetField(item, ItemField_Description, description.c_str());
+    Item_SetField(item, ItemField_SoftFile, softFile.c_str());
+    Item_SetField(item, ItemField_Serial, serial.c_str());
+    Item_SetField(item, ItemField_EsdType, &esdType);
+    Item_SetField(item, ItemField_Price, &price);
+    Item_SetField(item, ItemField_Quantity, &quantity);
+    if (!Order_AddItem(transaction.records.order, item)) {
+        return FailWith(transaction, RecordKind_Order);
+    }
+    Item_Clear(item);
+    return 1;
+}
+
+int GatewayTransaction_Process(GatewayTransaction& transaction) {
+    return GatewayTransaction_Validate(transaction) && GatewayTransaction_CopyFields(transaction) &&
+           GatewayTransaction_AttachConnection(transaction) &&
+           GatewayTransaction_SendAndRead(transaction);
+}
+
+int GatewayTransaction_Validate(GatewayTransaction& transaction) {
+    return ResultOfCheck(transaction, CheckRequest(transaction));
+}
+
+int GatewayTransaction_CopyFields(GatewayTransaction& transaction) {
+    const auto& records = transaction.records;
+    Connection_SetAccount(records.connection, transaction.account);
+    CopyOrder(transaction.order, records.order);
+    CopyShippingQuery(transaction.shippingQuery, records.shipping);
+    CopyTaxQuery(transaction.taxQuery, records.tax);
+    return 1;
+}
+
+int GatewayTransaction_AttachConnection(GatewayTransaction& transaction) {
+    const auto& records = transaction.records;
+    if (!Order_SetConnection(records.order, records.connection)) {
+        return FailWith(transaction, RecordKind_Order);
+    }
+    if (!Tax_SetConnection(records.tax, records.connection)) {
+        return FailWith(transaction, RecordKind_Tax);
+    }
+    if (!Shipping_SetConnection(records.shipping, records.connection)) {
+        return FailWith(transaction, RecordKind_Shipping);
+    }
+    return 1;
+}
+
+int GatewayTransaction_SendAndRead(GatewayTransaction& transaction) {
+    if (transaction.shippingQuery.isOn && !QueryShipping(transaction)) return 0;
+    if (transaction.taxQuery.isOn && !QueryTax(transaction)) return 0;
+
+    auto& order = transaction.order;
+    order.total = Sum(order.taxAmount, order.shippingAmount, order.subtotal);
+
+    OrderRecord* record = transaction.records.order;
+    Order_SetField(record, OrderField_Subtotal, &order.subtotal);
+    Order_SetField(record, OrderField_ShippingAmount, &order.shippingAmount);
+    Order_SetField(record, OrderField_TaxAmount, &order.taxAmount);
+    Order_SetField(record, OrderField_Total, &order.total);
+    if (!Order_Process(record)) return FailWith(transaction, RecordKind_Order);
+
+    ReadAnswer(transaction);
+    return 1;
+}

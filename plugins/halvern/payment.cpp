@@ -1,0 +1,94 @@
+#include "plugins/halvern/payment.h"
+
+#include <cmath>
+#include <limits>
+
+#include "framework/text.h"
+
+namespace {
+
+constexpr const char* kUserId = "KvOrderDesk";
+constexpr const char* kItemName = "Kv Order Desk";
+
+// A number too large for the gateway's amounts is no number; it must not go out as infinity.
+float ReadAmount(std::string_view text) {
+    const double amount = Text_ReadDecimal(text);
+    return std::abs(amount) <= std::numeric_limits<float>::max() ? static_cast<float>(amount) : 0;
+}
+
+PostalAddress ReadShipTo(const OrderFields& order) {
+    std::string name = order.Get("Ecom_ShipTo_Postal_Name_First");
+    if (const auto last = order.Find("Ecom_ShipTo_Postal_Name_Last")) name += " " + *last;
+
+    return {.name = name,
+            .line1 = order.Get("Ecom_ShipTo_Postal_Street_Line1"),
+            .line2 = order.Get("Ecom_ShipTo_Postal_Street_Line2"),
+            .city = order.Get("Ecom_ShipTo_Postal_City"),
+            .state = order.Get("Ecom_ShipTo_Postal_StateProv"),
+            .zip = order.Get("Ecom_ShipTo_Postal_PostalCode"),
+            .country = order.Get("Ecom_ShipTo_Postal_CountryCode")};
+}
+
+void ReadOrder(const OrderFields& fields, GatewayTransaction::Order& order) {
+    order.billingCompany = fields.Get("Shopper_BillTo_CompanyName");
+    order.shipTo = ReadShipTo(fields);
+    order.phone = fields.Get("Ecom_BillTo_Telecom_Phone_Number");
+    order.fax = fields.Get("Ecom_BillTo_Telecom_Fax_Number");
+    order.email = fields.Get("Shopper_BillTo_Online_Email");
+    order.taxAmount = ReadAmount(fields.Get("TaxSummary"));
+    order.shippingAmount = ReadAmount(fields.Get("ShippingSummary"));
+    order.comments = fields.Get("Order_AddInfo");
+
+    // The gateway gets the ship-to address as the billing one too.
+    order.billTo = order.shipTo;
+    if (order.billTo.name == " ") order.billTo.name = "Not Supplied";
+}
+
+std::string_view StatusAfter(TransactionType type, const GatewayTransaction::Answer& answer) {
+    if (answer.IsApproved()) return PaymentStatus_AfterApproval(type);
+    return type == TransactionType_PostAuthorization ? kPaymentNotReceivedYet : kPaymentDeclined;
+}
+
+}  // namespace
+
+std::string PadExpiryMonth(const std::string& month) {
+    return month.size() == 1 ? "0" + month : month;
+}
+
+bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
+                            const std::string& orderId, GatewayTransaction& transaction) {
+    GatewayTransaction_Reset(transaction);
+
+    const HalvernSettings& settings = payment.settings;
+    transaction.account = {settings.storeName, settings.keyFilePath, settings.host,
+                           Text_ReadInteger(settings.port)};
+
+    GatewayTransaction::Order& order = transaction.order;
+    ReadOrder(payment.order, order);
+    order.id = orderId;
+    order.userId = kUserId;
+    order.cardNumber = payment.card.number;
+    order.expiryMonth = PadExpiryMonth(payment.card.expiryMonth);
+    order.expiryYear = ShortExpiryYear(payment.card.expiryYear);
+    order.chargeType = type;
+    order.resultType = settings.testStore ? ResultType_Test : ResultType_Live;
+
+    return GatewayTransaction_AddItem(transaction, kItemName, kItemName, ReadAmount(payment.amount),
+                                      /*quantity=*/1, /*softFile=*/"", EsdType_None, /*serial=*/"");
+}
+
+void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
+                               const GatewayTransaction::Answer& answer) {
+    results.paymentStatus = StatusAfter(type, answer);
+    if (!answer.reference.empty()) {
+        results.authorizationCode = answer.reference;
+        results.orderIdentifier = answer.reference;
+    }
+    results.additionalInfo = answer.declineText;
+    if (results.additionalInfo.ends_with('\n')) results.additionalInfo.pop_back();
+}
+
+void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage) {
+    results.paymentStatus = kPaymentNotReceivedYet;
+    results.additionalInfo = errorMessage;
+}

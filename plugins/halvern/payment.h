@@ -1,0 +1,38 @@
+// What a Submit does: makes the gateway's request from the host's order, and the host's results
+// from the gateway's answer.
+#pragma once
+
+#include <string>
+
+#include "framework/order_fields.h"
+#include "framework/payment_status.h"
+#include "plugins/halvern/gateway_transaction.h"
+#include "plugins/halvern/settings.h"
+
+struct HalvernPayment {
+    const OrderFields& order;
+    PaymentCard card;
+    std::string amount;  // before tax and shipping
+    HalvernSettings settings;
+};
+
+// Those that are not empty go back to the host.
+struct HalvernResults {
+    std::string authorizationCode;
+    std::string orderIdentifier;
+    std::string additionalInfo;
+    std::string paymentStatus;
+};
+
+// The month as the gateway takes it: "7" gives "07".
+std::string PadExpiryMonth(const std::string& month);
+
+// Resets the transaction and fills it with the payment as its one item. False, with the
+// transaction's error message set, when the item is refused.
+bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
+                            const std::string& orderId, GatewayTransaction& transaction);
+
+// Neither of these erases a reference that the results hold already.
+void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
+                               const GatewayTransaction::Answer& answer);
+void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage);

@@ -1,0 +1,26 @@
+// The dialog in which the merchant edits Halvern's settings.
+#pragma once
+
+#include "framework/ui/dialog.h"
+#include "plugins/halvern/settings.h"
+
+class CHalvernSettingsDlg final : public Dialog {
+public:
+    explicit CHalvernSettingsDlg(HWND parent = nullptr);
+
+    // The caller fills this list. It is rebuilt when OK is accepted, and only then.
+    NameValueList& List() { return list_; }
+
+    const std::string& KeyFilePath() const { return settings_.keyFilePath; }
+
+private:
+    void DoDataExchange(const DataExchange& exchange) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnClick(int id) override;
+    bool OnHelpInfo() override;
+    void OnBrowseKeyFile();
+
+    NameValueList list_;
+    HalvernSettings settings_;
+};
