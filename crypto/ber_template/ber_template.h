@@ -23,8 +23,8 @@ enum BerCode : uint32_t {
     BerCode_Streamed = 0x2000,  // of indefinite length, and passed on component by component
 };
 
-constexpr uint32_t BerCode_Of(uint8_t identifier, uint32_t flags) {
-    return identifier | flags;
+constexpr uint32_t operator|(BerId identifier, BerCode flag) {
+    return uint32_t{identifier} | flag;
 }
 
 // An element as the decoder found it, in the input. What comes from a source is valid only during

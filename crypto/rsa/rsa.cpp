@@ -75,6 +75,7 @@ template <auto ApplyKey, typename Context>
 int ConvertBlock(const Context* context, uint8_t* out, uint32_t* written, uint32_t room,
                  const uint8_t* block, const CancelContext* cancel) {
     const uint32_t length = context->blockLength;
+    *written = length;
     if (room < length) return MethodError_OutputTooSmall;
 
     BigNum x, y;

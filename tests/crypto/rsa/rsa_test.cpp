@@ -1,0 +1,172 @@
+#include "crypto/rsa/rsa.h"
+
+#include "crypto/object/method.h"
+#include "crypto/rsa/rsa_key.h"
+#include "tests/crypto/rsa/peer_key.h"
+#include "tests/support/allocation_sweep.h"
+
+namespace {
+
+OwnedAlgorithm MakeRaw(bool isPrivate, KeyObject* key) {
+    OwnedAlgorithm rsa = MakeAlgorithm(isPrivate ? AlgInfo_RsaRawPrivate : AlgInfo_RsaRawPublic);
+    const MethodList methods = isPrivate ? RsaPrivateEncryptMethodList : RsaPublicEncryptMethodList;
+    EXPECT_EQ(Encrypt_Init(rsa, key, methods, nullptr), 0);
+    return rsa;
+}
+
+// Appends to `out` what one Update writes into so much room.
+int Update(AlgorithmObject* rsa, ByteView in, uint32_t room, ByteVector& out,
+           const CancelContext* cancel = nullptr) {
+    ByteVector bytes(room);
+    uint32_t length = 0;
+    const int result =
+        Encrypt_Update(rsa, bytes.data(), &length, room, in.data(), in.size(), nullptr, cancel);
+    out.insert(out.end(), bytes.begin(), bytes.begin() + length);
+    return result;
+}
+
+int Final(AlgorithmObject* rsa) {
+    uint32_t length = 0;
+    return Encrypt_Final(rsa, nullptr, &length, 0, nullptr, nullptr);
+}
+
+TEST(RawRsa, AgreesWithThePeerOnBlocksCutAnywhere) {
+    SeededInputs inputs;
+    for (const unsigned bits : {129, 521, 1024, 2048}) {
+        PeerKey key(bits);
+        const Integer& n = key.peer.GetModulus();
+        ByteVector plain, encrypted;
+        for (const Integer& x :
+             {Integer::Zero(), Integer::One(), n - 1, key.peer.GetPrime1(),
+              ToInteger(inputs.Bytes(300)) % n, ToInteger(inputs.Bytes(300)) % n}) {
+            const ByteVector block = ToBytes(x, key.Length());
+            std::ranges::copy(block, std::back_inserter(plain));
+            std::ranges::copy(key.ApplyPublic(block), std::back_inserter(encrypted));
+        }
+        for (const bool isPrivate : {false, true}) {
+            const OwnedAlgorithm rsa = MakeRaw(isPrivate, key.Private());
+            ByteVector out;
+            for (ByteView piece : inputs.Pieces(isPrivate ? encrypted : plain, 3 * key.Length())) {
+                ASSERT_EQ(Update(rsa, piece, 3 * key.Length(), out), 0);
+            }
+            EXPECT_EQ(Final(rsa), 0);
+            EXPECT_EQ(out, isPrivate ? plain : encrypted) << bits << " bits";
+        }
+    }
+}
+
+TEST(RawRsa, RefusesBadBlocksAndShortRoom) {
+    const PeerKey key(512);
+    for (const bool isPrivate : {false, true}) {
+        const OwnedAlgorithm rsa = MakeRaw(isPrivate, key.Private());
+        ByteVector out;
+        EXPECT_EQ(Update(rsa, ToBytes(key.peer.GetModulus()), 64, out), ToolkitError_BadData);
+        CancelAfter cancel(3);
+        EXPECT_EQ(Update(rsa, ByteVector(64, 1), 64, out, &cancel), ToolkitError_Cancelled);
+        EXPECT_EQ(Update(rsa, ByteVector(128, 1), 127, out), ToolkitError_OutputTooSmall);
+        EXPECT_EQ(out.size(), 64u);
+        EXPECT_EQ(Update(rsa, ByteVector(63, 1), 0, out), 0);
+        EXPECT_EQ(Final(rsa), ToolkitError_BadInputLength);
+    }
+}
+
+TEST(RawRsa, RefusesUnusableModuli) {
+    const struct {
+        Integer modulus;
+        int atInit, atUpdate;
+    } kCases[] = {
+        {Integer::Power2(2048) - 1, 0, 0},
+        {Integer::Power2(2048) + 1, ToolkitError_BadModulus, ToolkitError_NotInitialised},
+        {Integer::Power2(512), 0, ToolkitError_BadModulus},
+        {Integer::Zero(), 0, ToolkitError_BadModulus},
+    };
+    const ByteVector exponent = {3};
+    for (const auto& test : kCases) {
+        const ByteVector modulus = ToBytes(test.modulus, 300);
+        const RsaPublicKeyInfo info = {ByteItem_Of(modulus), ByteItem_Of(exponent)};
+        const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPublic);
+        ByteVector out;
+        EXPECT_EQ(Encrypt_Init(rsa, MakeKey(KeyInfo_RsaPublic, &info), RsaPublicEncryptMethodList,
+                               nullptr),
+                  test.atInit);
+        EXPECT_EQ(Update(rsa, ByteVector(256, 1), 256, out), test.atUpdate);
+    }
+}
+
+TEST(RawRsa, BlindingHidesTheInputAndKeepsTheResult) {
+    PeerKey key(512);
+    const ByteVector block = key.Block("00", 0x5A, "");
+    const ByteVector expected = key.ApplyPrivate(block);
+    RsaPrivateContext context;
+    ASSERT_EQ(RsaPrivate_Init(&context, &key.info, true), 0);
+
+    BigNum x, blinded, rInverse;
+    ASSERT_EQ(BigNum_FromBytes(block, x), 0);
+    ASSERT_EQ(BigNum_Copy(x, blinded), 0);
+    ASSERT_EQ(RsaPrivate_Blind(&context, rInverse, blinded, nullptr), 0);
+    EXPECT_NE(BigNum_Compare(blinded, x), 0);
+
+    FailEachAllocationInTurn([&](const HeapProbe& heap) {
+        ByteVector out(64);
+        uint32_t length = 0;
+        const int result =
+            RsaPrivate_Block(&context, out.data(), &length, 64, block.data(), nullptr);
+        EXPECT_EQ(result, heap.HasFailed() ? MethodError_NoMemory : 0);
+        EXPECT_TRUE(result != 0 || out == expected);
+    });
+}
+
+TEST(RsaKey, GivesThePublicFormOfAPrivateKeyButNotTheReverse) {
+    const PeerKey key(512);
+    const OwnedKey privateKey = key.Private();
+    const RsaPublicKeyInfo* publicInfo = nullptr;
+    ASSERT_EQ(KeyObject_GetInfo(&publicInfo, privateKey, KeyInfo_RsaPublic), 0);
+    EXPECT_EQ(ToVector(publicInfo->modulus.View()), ToBytes(key.peer.GetModulus()));
+    EXPECT_EQ(ToHex(publicInfo->publicExponent.View()), "010001");
+
+    const RsaPrivateKeyInfo* privateInfo = nullptr;
+    EXPECT_EQ(KeyObject_GetInfo(&privateInfo, key.Public(), KeyInfo_RsaPrivateCrt),
+              ToolkitError_WrongKeyInfo);
+    EXPECT_EQ(Decrypt_Init(MakeAlgorithm(AlgInfo_RsaRawPrivate), key.Public(),
+                           RsaPrivateDecryptMethodList, nullptr),
+              ToolkitError_WrongKeyInfo);
+}
+
+// Builds a key from its primes and their exponents alone, and gives the other two.
+int DeriveExponents(const Integer& p, const Integer& q, const Integer& dP, const Integer& dQ,
+                    Integer& e, Integer& d) {
+    const ByteVector parts[] = {ToBytes(p), ToBytes(q), ToBytes(dP), ToBytes(dQ)};
+    const ByteItem primes[] = {ByteItem_Of(parts[0]), ByteItem_Of(parts[1])};
+    const ByteItem exponents[] = {ByteItem_Of(parts[2]), ByteItem_Of(parts[3])};
+    OwnedKey key;
+    RETURN_IF_ERROR(KeyObject_Create(key.Address()));
+    RETURN_IF_ERROR(
+        RsaKey_BuildPrivateRecord(key, nullptr, nullptr, nullptr, primes, exponents, nullptr));
+
+    const void* record = nullptr;
+    EXPECT_EQ(KeyObject_GetInfo(&record, key, KeyInfo_RsaPublic), ToolkitError_WrongKeyInfo);
+    RETURN_IF_ERROR(KeyObject_GetInfoInternal(&record, key, &RsaPrivateFullKeyInfoType));
+    e = ToInteger(static_cast<const RsaPrivateKeyInfo*>(record)->publicExponent.View());
+    d = ToInteger(static_cast<const RsaPrivateKeyInfo*>(record)->privateExponent.View());
+    return 0;
+}
+
+TEST(RsaKey, DerivesMissingExponents) {
+    const PeerKey key(512);
+    const Integer& p = key.peer.GetPrime1();
+    const Integer& q = key.peer.GetPrime2();
+    Integer e, d;
+    ASSERT_EQ(DeriveExponents(p, q, key.peer.GetModPrime1PrivateExponent(),
+                              key.peer.GetModPrime2PrivateExponent(), e, d),
+              0);
+    EXPECT_EQ(e, 65537);
+    EXPECT_EQ(d, e.InverseMod((p - 1) * (q - 1)));
+
+    // An exponent above both primes has to be put together from its two residues.
+    ASSERT_EQ(DeriveExponents(47, 23, 41, 17, e, d), 0);
+    EXPECT_EQ(e, 101);
+    EXPECT_EQ(d, 501);
+    EXPECT_EQ(DeriveExponents(47, 23, 41, 2, e, d), MethodError_BadData);
+}
+
+}  // namespace
