@@ -107,6 +107,7 @@ final class Visit {
 
         var payload = new byte[ByteBuffer.wrap(header).getInt(PREAMBLE_SIZE)];
         in.readFully(payload);
+        notes.add("payload=" + HexFormat.of().formatHex(payload));
         var request = Field.decode(payload);
         for (var field : request) notes.add("field=" + field.toWord());
         if (script.hangUp.equals("request")) return;

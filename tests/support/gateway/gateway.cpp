@@ -60,6 +60,7 @@ GatewayVisit VisitFromLine(const std::string& line) {
         if (key == "suite") visit.suite = value;
         if (key == "client") visit.client = TextFromHex(value);
         if (key == "header") visit.header = value;
+        if (key == "payload") visit.payload = value;
         if (key == "field") visit.fields.push_back(FieldFromWord(value));
         if (key == "failure") visit.failure = TextFromHex(value);
         if (key == "closed") visit.closed = true;

@@ -53,6 +53,7 @@ struct GatewayVisit {
     std::string suite;      // empty unless a handshake completed
     std::string client;     // the subject of the client's certificate
     std::string header;     // in hex, as much of the frame header as came
+    std::string payload;    // in hex
     GatewayFields fields;   // none when the request is malformed
     std::string failure;    // what broke the talk off, if anything
     bool closed = false;    // the client closed its socket

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "gateway_client/exchange/transport.h"
+#include "ssl/ssl.h"
+#include "tests/gateway_client/fixture.h"
+#include "tests/support/certificates/certificates.h"
+#include "tests/support/heap_probe.h"
+
+namespace {
+
+class Exchange : public GatewayTest {
+protected:
+    ~Exchange() override { std::remove(keyFile_.c_str()); }
+
+    // Each part is a text as it stands, or the name of a test certificate or key.
+    void UseKeyFileOf(const std::vector<std::string>& parts) {
+        std::ofstream file(keyFile_, std::ios::binary);
+        for (const std::string& part : parts) {
+            const bool isName = part.ends_with(".pem") || part.ends_with(".key");
+            file << (isName ? std::string(Bytes_AsText(TestCertificateBytes(part))) : part);
+        }
+        Connection_SetField(connection_, ConnectionField_KeyFilePath, keyFile_.c_str());
+    }
+
+    // The port keeps test programs that run side by side apart.
+    const std::string keyFile_ = "key_file_" + std::to_string(StandInGateway::Port());
+};
+
+TEST_F(Exchange, PaysOverSslWithTheMerchantsCertificate) {
+    Connection_SetField(connection_, ConnectionField_Host, "localhost");
+    const HeapProbe heap;
+    ASSERT_EQ(Process(), 1);
+    EXPECT_EQ(Text(OrderField_Status), "APPROVED");
+    EXPECT_EQ(Text(OrderField_ApprovalCode), "123456");
+    EXPECT_EQ(heap.liveBlocks, 0);
+    EXPECT_LE(heap.peakBytes + sizeof *order_ + sizeof *connection_, 256 * 1024U);
+
+    const GatewayVisit visit = gateway_.OnlyVisit();
+    EXPECT_EQ(visit.mode, 0);
+    EXPECT_EQ(visit.suite, "SSL_RSA_WITH_RC4_128_SHA");
+    EXPECT_EQ(visit.client, "CN=client,O=Test");
+    EXPECT_EQ(visit.Text("CN"), "4111111111111111");
+    EXPECT_EQ(visit.failure, "");
+    EXPECT_TRUE(visit.closed);
+}
+
+TEST_F(Exchange, ABadKeyFileNeverReachesTheNetwork) {
+    const auto block = [](const std::string& label, const std::string& body) {
+        return "-----BEGIN " + label + "-----\n" + body + "\n-----END " + label + "-----\n";
+    };
+    const std::vector<std::string> files[] = {
+        {},
+        {"client.pem", "root.pem"},
+        {"client.key"},
+        {"client.pem", "other_root.pem", "client.key"},
+        {"client.pem", "root.pem", block("RSA PRIVATE KEY", "MAMCAQA=")},
+        {"merchant.pem", block("CERTIFICATE", "MAMCAQA=")},
+        {"merchant.pem", block("CERTIFICATE", "QUJ")},
+    };
+    const HeapProbe heap;
+    for (const auto& parts : files) {
+        UseKeyFileOf(parts);
+        EXPECT_EQ(Process(), 2603) << testing::PrintToString(parts);
+    }
+    Connection_SetField(connection_, ConnectionField_KeyFilePath, "no such file");
+    EXPECT_EQ(Process(), 2603);
+    EXPECT_EQ(heap.liveBlocks, 0);
+    EXPECT_TRUE(gateway_.Visits().empty());
+}
+
+TEST_F(Exchange, TheGatewayIsTheJudgeOfTheMerchantsOwnChain) {
+    const std::vector<std::string> files[] = {
+        {"expired_server.pem", "root.pem", "expired_server.key"},
+        {"impostor_server.pem", "root.pem", "impostor_server.key"},
+        {"client.pem", "client.key"},  // without the root, nothing vouches for the gateway
+    };
+    for (const auto& parts : files) {
+        SCOPED_TRACE(parts.front());
+        UseKeyFileOf(parts);
+        EXPECT_EQ(Process(), 2502);
+        EXPECT_EQ(gateway_.OnlyVisit().header, "");
+    }
+}
+
+TEST_F(Exchange, OnlyAServerWhoseChainReachesTheKeyFileGetsTheRequest) {
+    const std::pair<const char*, bool> chains[] = {
+        {"server", true},
+        {"chained_server,intermediate,root", true},
+        {"other_server,other_root", false},
+        {"other_server", false},
+        {"impostor_server,impostor_root", false},
+        {"impostor_server,root", false},
+        {"expired_server,root", false},
+        {"under_client,client,root", false},
+    };
+    for (const auto& [chain, isTrusted] : chains) {
+        SCOPED_TRACE(chain);
+        gateway_.Script({.chain = chain});
+        EXPECT_EQ(Process(), isTrusted ? 1 : 2502);
+        const GatewayVisit visit = gateway_.OnlyVisit();
+        EXPECT_EQ(visit.header.empty(), !isTrusted);
+        EXPECT_TRUE(visit.closed);
+    }
+}
+
+TEST_F(Exchange, AGatewayThatCannotBeReachedIsToldFromOneThatFails) {
+    const HeapProbe heap;
+    const uint16_t closedPort = LoopbackListener().Port();
+    SetPort(closedPort);
+    EXPECT_EQ(Process(), 2501);
+    Connection_SetField(connection_, ConnectionField_Host, "not..a..host");
+    EXPECT_EQ(Process(), 2501);
+    EXPECT_EQ(heap.liveBlocks, 0);
+}
+
+TEST_F(Exchange, ACutEmptyOrOversizedAnswerFailsAndLeavesNothingOpen) {
+    const GatewayScript scripts[] = {
+        {.hangUp = GatewayHangUp::AfterModeByte},
+        {.hangUp = GatewayHangUp::AfterRequest},
+        {.answer = GatewayFields(), .staysOpen = true},
+        {.announcedLength = 500},
+        {.announcedLength = 1024 * 1024},
+        {.announcedLength = 1024 * 1024 + 1, .staysOpen = true},
+        {.announcedLength = UINT32_MAX, .staysOpen = true},
+    };
+    for (const TransportMode mode : {TransportMode_Ssl, TransportMode_Clear}) {
+        connection_->transportMode = mode;
+        for (const GatewayScript& script : scripts) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << +mode << ", script " << &script - scripts);
+            gateway_.Script(script);
+            const HeapProbe heap;
+            EXPECT_EQ(Process(), 2502);
+            EXPECT_EQ(Text(OrderField_Status), "");
+            EXPECT_EQ(heap.liveBlocks, 0);
+            EXPECT_LT(heap.peakBytes, 256 * 1024);
+            EXPECT_TRUE(gateway_.OnlyVisit().closed);
+        }
+    }
+}
+
+TEST_F(Exchange, ReadsALongAnswerWhateverItsHeaderSaysBesidesTheLength) {
+    const GatewayFields answer = {{"PAD", std::string(40000, 'x')}, {"APPROVAL", "Y"}};
+    for (const uint8_t mode : {0, 200}) {
+        connection_->transportMode = static_cast<TransportMode>(mode);
+        gateway_.Script({.answer = answer, .preamble = ByteVector(8, 0xEE), .staysOpen = true});
+        EXPECT_EQ(Process(), 1);
+        EXPECT_EQ(Text(OrderField_Status), "APPROVED");
+        EXPECT_EQ(gateway_.OnlyVisit().mode, mode);
+    }
+}
+
+TEST(SocketCallbacks, TellAPeerThatClosedFromOneThatBrokeOff) {
+    ASSERT_EQ(Winsock_Start(), 0);
+    LoopbackListener listener;
+    SocketRef ref = {.socket = Tcp_Connect("127.0.0.1", listener.Port()), .loop = false};
+    LoopbackConnection peer = listener.Accept();
+    uint8_t bytes[8];
+    uint32_t done = 0;
+
+    peer.Send(FromHex("01"));
+    EXPECT_EQ(Socket_ReadCallback(sizeof bytes, bytes, &done, &ref), 0);
+    EXPECT_EQ(done, 1U);
+
+    ref.loop = true;
+    peer.Send(FromHex("0203"));
+    peer.Close();
+    EXPECT_EQ(Socket_ReadCallback(sizeof bytes, bytes, &done, &ref), SslError_Io);
+    EXPECT_EQ(done, 2U);
+    EXPECT_EQ(Socket_ReadCallback(sizeof bytes, bytes, &done, &ref), SslError_PeerClosed);
+    Socket_Close(ref.socket);
+}
+
+}  // namespace

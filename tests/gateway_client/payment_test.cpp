@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "tests/gateway_client/fixture.h"
+#include "tests/support/allocation_sweep.h"
+
+namespace {
+
+using Payment = ClearGatewayTest;
+
+TEST_F(Payment, SendsEveryFieldUnderItsNameInOrder) {
+    for (int id = 0; id <= 36; ++id) {
+        if ((id >= 21 && id <= 24) || id == 32) {
+            SetNumber(id, static_cast<Amount>(id + 0.01));
+        } else if (id != 31 && id != 34) {
+            SetText(id, std::to_string(id));
+        }
+    }
+    SetNumber(31, 3);
+    SetNumber(34, 2);
+    ASSERT_EQ(Process(), 1);
+
+    const auto amount = [](double value) { return static_cast<Amount>(value); };
+    // clang-format off
+    const GatewayFields expected = {
+        {"module", "payment"}, {"IP", "36"}, {"CN", "28"}, {"EM", "29"}, {"EY", "30"},
+        {"email", "27"}, {"TOTAL", amount(32.01)}, {"CF", "store"}, {"RefNum", "33"}, {"zip", "9"},
+        {"addr", "35"}, {"res", 2}, {"TYPE", 3}, {"oid", "0"}, {"userid", "1"}, {"bname", "4"},
+        {"bcompany", "2"}, {"baddr1", "5"}, {"baddr2", "6"}, {"bcity", "7"}, {"bstate", "8"},
+        {"bzip", "9"}, {"bcountry", "3"}, {"sname", "10"}, {"saddr1", "11"}, {"saddr2", "12"},
+        {"scity", "13"}, {"sstate", "14"}, {"szip", "15"}, {"scountry", "16"}, {"phone", "17"},
+        {"fax", "18"}, {"refer", "19"}, {"shiptype", "20"}, {"shipping", amount(21.01)},
+        {"tax", amount(22.01)}, {"subtotal", amount(23.01)}, {"vattax", amount(24.01)},
+        {"comments", "25"}, {"nitems", 0}};
+    // clang-format on
+    EXPECT_EQ(gateway_.OnlyVisit().fields, expected);
+}
+
+TEST_F(Payment, AnInvalidOrderIsNotSent) {
+    SetText(OrderField_ExpiryMonth, "13");
+    EXPECT_EQ(Process(), 4005);
+    order_->connection = nullptr;
+    EXPECT_EQ(Process(), 3005);
+    EXPECT_TRUE(gateway_.Visits().empty());
+}
+
+TEST_F(Payment, ReadsTheVerdictFromTheApproval) {
+    const std::string longText(300, 'x');
+    const struct {
+        std::string approval;
+        int chargeType;
+        std::string status, text, code, declineText;
+    } cases[] = {
+        {"Y:ABC123DEF456:X", 0, "APPROVED", "ABC123DEF456:X", "DEF456"},
+        {"Y:ABC1234", 1, "APPROVED", "ABC1234", "4"},
+        {"Y:ABC123", 0, "APPROVED", "ABC123", ""},
+        {"Y:" + longText, 0, "APPROVED", longText.substr(0, 255), longText.substr(0, 19)},
+        {"YAUTH99XYZ", 0, "APPROVED", "AUTH99XYZ", "AUTH99"},
+        {"YAUTH99", 0, "APPROVED", "AUTH99", "AUTH99"},
+        {"YAB123", 0, "APPROVED", "AB123", ""},
+        {"Y", 0, "APPROVED"},
+        {"Y:ABC123DEF456", 2, "APPROVED"},
+        {"N::Card declined", 0, "DECLINED", "", "", ":Card declined"},
+        {"NYes" + longText, 3, "DECLINED", "", "", "Yes" + longText},
+        {"yes", 0, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.approval);
+        StartNewOrder();
+        SetNumber(OrderField_ChargeType, test.chargeType);
+        EXPECT_EQ(ProcessWithAnswer({{"approval", test.approval}, {"Ref", longText}}), 1);
+        EXPECT_EQ(Text(OrderField_Status), test.status);
+        EXPECT_EQ(Text(OrderField_ApprovalText), test.text);
+        EXPECT_EQ(Text(OrderField_ApprovalCode), test.code);
+        EXPECT_EQ(Text(OrderField_DeclineText), test.declineText);
+        EXPECT_EQ(Text(OrderField_GatewayReference), longText.substr(0, 99));
+    }
+}
+
+TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksAnApproval) {
+    GatewayFields answer = {{"APPROVAL", "Y:ABC123456"},
+                            {"FRAUD", 0x100},
+                            {"FS", "Hm. "},
+                            {"REF", "r"},
+                            {"TIME", "noon"},
+                            {"ENUM", 4037}};
+    EXPECT_EQ(ProcessWithAnswer(answer), 4037);
+    EXPECT_EQ(Text(OrderField_AnswerTime), "noon");
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "");
+
+    answer.pop_back();
+    EXPECT_EQ(ProcessWithAnswer(answer), 1);
+    EXPECT_EQ(Text(OrderField_Status), "FRAUD");
+    EXPECT_EQ(Text(OrderField_DeclineText), "Hm. Name must be filled in.\n");
+    EXPECT_EQ(Number<int>(OrderField_FraudFlags), 0x100);
+    EXPECT_EQ(Text(OrderField_GatewayReference), "r");
+    EXPECT_EQ(Text(OrderField_ApprovalCode), "");
+}
+
+TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
+    const struct {
+        GatewayFields fields;
+        const char* tail;
+        int code;
+        const char* status;
+    } cases[] = {
+        {{{"TIME", "noon"}}, "", 1, ""},
+        {{{"TIME", "noon"}}, "84", 2503, ""},
+        {{{"APPROVAL", "Y"}}, "84 ffffffff", 1, "APPROVED"},
+        {{{"ENUM", 2202}}, "84", 2202, ""},
+        {{{"APPROVAL", 0x59595959}}, "", 2503, ""},
+        {{{"APPROVAL", "Y"}, {"APPROVAL", 0x59}}, "", 2503, ""},
+        {{{"ENUM", "1"}}, "", 2503, ""},
+        {{{"FRAUD", 1.0F}}, "", 2503, ""},
+        {{{"TIME", 0x41414141}}, "", 2503, ""},
+        {{{"REF", 0x41414141}, {"ESD0", 0x41414141}, {"APPROVAL", "Y"}}, "", 1, "APPROVED"},
+        {{{"FRAUD", 0x40}, {"FS", 0x41414141}}, "", 1, "FRAUD"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(&test - cases);
+        gateway_.Script({.answer = test.fields, .tail = FromHex(test.tail)});
+        EXPECT_EQ(Process(), test.code);
+        EXPECT_EQ(Text(OrderField_Status), test.status);
+        EXPECT_EQ(Text(OrderField_GatewayReference) + Text(OrderField_DeclineText), "");
+    }
+}
+
+TEST_F(Payment, AnOrderSentAgainLosesItsVerdictAndKeepsTheRest) {
+    gateway_.Approve("ABC123456", "first");
+    gateway_.Script({.hangUp = GatewayHangUp::AfterRequest});
+    gateway_.Decline("No funds", "third");
+    ASSERT_EQ(Process(), 1);
+    EXPECT_EQ(Process(), 2502);
+    EXPECT_EQ(Text(OrderField_Status), "");
+    EXPECT_EQ(Text(OrderField_GatewayReference), "first");
+
+    ASSERT_EQ(Process(), 1);
+    EXPECT_EQ(ProcessWithAnswer({{"OTHER", 1}}), 1);
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_DeclineText), "");
+    EXPECT_EQ(Text(OrderField_GatewayReference), "third");
+    EXPECT_EQ(Text(OrderField_ApprovalCode), "456");
+}
+
+TEST_F(Payment, ARequestLeavesWholeOrNotAtAll) {
+    for (int id = 4; id <= 15; ++id) SetText(id, std::string(200, 'x'));
+    ASSERT_EQ(Process(), 1);
+    const GatewayFields whole = gateway_.OnlyVisit().fields;
+
+    FailEachAllocationInTurn([&](const HeapProbe&) {
+        const int code = Process();
+        const std::vector<GatewayVisit> visits = gateway_.Visits();
+        EXPECT_EQ(visits.empty(), code == 2004);
+        for (const GatewayVisit& visit : visits) EXPECT_EQ(visit.fields, whole);
+    });
+}
+
+}  // namespace
