@@ -213,6 +213,13 @@ TEST(ClientHandshake, TakesOnlyAGoodChangeCipherSpecAfterItsFlight) {
     }
 }
 
+TEST(ClientHandshake, AnEmptyFinishedProvesNothing) {
+    Client client;
+    client.context->state = SslState_AwaitFinished;
+    EXPECT_EQ(client.Hear(Handshake(Message(HandshakeType_Finished, ""))), SslError_Protocol);
+    EXPECT_EQ(client.Heard(), HexFatalAlert(AlertDescription_IllegalParameter));
+}
+
 TEST(ClientHandshake, SendsNoAlertBeforeTheVersionIsSettled) {
     for (const uint32_t version : {SslVersion_Undetermined, SslVersion_Ssl3Only}) {
         Client client(version);
