@@ -1,0 +1,159 @@
+// SSL 3.0 against the JDK, in both roles. JdkPeer.java describes its orders and its greeting.
+#include <gtest/gtest.h>
+
+#include "tests/ssl/peer_connection.h"
+
+namespace {
+
+struct Suite {
+    uint16_t id;
+    std::string name;
+
+    bool IsAnonymous() const { return name.starts_with("SSL_DH_anon"); }
+};
+
+const Suite kRc4Sha{SslSuite_RsaRc4Sha, "SSL_RSA_WITH_RC4_128_SHA"};
+const Suite kDes3Sha{SslSuite_RsaDes3Sha, "SSL_RSA_WITH_3DES_EDE_CBC_SHA"};
+const Suite kAnonymousRc4{SslSuite_DhAnonRc4Md5, "SSL_DH_anon_WITH_RC4_128_MD5"};
+
+// All of ours but the one with RC2, which the JDK lacks.
+const Suite kSuites[] = {
+    kDes3Sha,
+    kRc4Sha,
+    {SslSuite_RsaRc4Md5, "SSL_RSA_WITH_RC4_128_MD5"},
+    {SslSuite_RsaDesSha, "SSL_RSA_WITH_DES_CBC_SHA"},
+    {SslSuite_RsaExportRc4Md5, "SSL_RSA_EXPORT_WITH_RC4_40_MD5"},
+    {SslSuite_RsaExportDesSha, "SSL_RSA_EXPORT_WITH_DES40_CBC_SHA"},
+    {SslSuite_DhAnonDes3Sha, "SSL_DH_anon_WITH_3DES_EDE_CBC_SHA"},
+    kAnonymousRc4,
+    {SslSuite_DhAnonDesSha, "SSL_DH_anon_WITH_DES_CBC_SHA"},
+    {SslSuite_RsaNullSha, "SSL_RSA_WITH_NULL_SHA"},
+    {SslSuite_RsaNullMd5, "SSL_RSA_WITH_NULL_MD5"},
+};
+
+constexpr size_t kSeveralRecords = 20000;
+
+// Later words of an order take the place of earlier ones.
+struct JdkConnection : PeerConnection {
+    JdkConnection(SslSide ourSide, const Suite& suite, const std::string& order = "")
+        : PeerConnection(
+              ourSide, "JDK_PEER_PORT",
+              "trust=root.pem suite=" + suite.name +
+                  (ourSide == SslSide_Client ? " role=server identity=server.key,server.pem "
+                                             : " role=client ") +
+                  order) {
+        ours.Offer({suite.id});
+        if (ourSide == SslSide_Server) {
+            ours.UseIdentity("server");
+            ours.UseEphemeralKeys();
+        }
+    }
+};
+
+std::string Greeting(const Suite& suite, const std::string& ourName, int uses = 1) {
+    const std::string subject = ourName.empty() ? "anonymous" : "CN=" + ourName + ",O=Test";
+    return suite.name + " " + subject + " " + std::to_string(uses);
+}
+
+// A full handshake, and then a second connection that both sides take as resumed.
+void ConnectAndResume(SslSide ourSide, const Suite& suite) {
+    SCOPED_TRACE(suite.name);
+    SessionStore sessions;
+    const bool known = ourSide == SslSide_Server && !suite.IsAnonymous();
+    for (const int uses : {1, 2}) {
+        JdkConnection connection(ourSide, suite, "cache=" + suite.name + std::to_string(ourSide));
+        connection.ours.UseCache(sessions);
+        ASSERT_EQ(connection.Handshake(), 0);
+        EXPECT_EQ(connection.ours.Has(SslFlag_Resumed), uses == 2);
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(suite, known ? "server" : "", uses));
+        EXPECT_TRUE(connection.Echoes(uses == 1 ? kSeveralRecords : 10));
+        EXPECT_TRUE(connection.Close());
+    }
+}
+
+TEST(JdkServer, SpeaksAndResumesEverySuite) {
+    for (const Suite& suite : kSuites) ConnectAndResume(SslSide_Client, suite);
+}
+
+TEST(JdkClient, SpeaksAndResumesEverySuite) {
+    for (const Suite& suite : kSuites) ConnectAndResume(SslSide_Server, suite);
+}
+
+TEST(JdkServer, TakesEitherHelloWithAndWithoutOurCertificate) {
+    for (const Suite& suite : std::span(kSuites).first(4)) {
+        for (const uint32_t version : {SslVersion_Ssl3WithSsl2Hello, SslVersion_Ssl3Only}) {
+            for (const std::string name : {"client", ""}) {
+                SCOPED_TRACE(suite.name + " " + std::to_string(version) + " " + name);
+                JdkConnection connection(SslSide_Client, suite, "auth=want");
+                SslContext_SetVersion(&connection.ours.context, version);
+                if (!name.empty()) connection.ours.UseIdentity(name);
+
+                ASSERT_EQ(connection.Handshake(), 0);
+                EXPECT_EQ(connection.ReceiveLine(), Greeting(suite, name));
+                EXPECT_TRUE(connection.Echoes(100));
+            }
+        }
+    }
+}
+
+TEST(JdkClient, OpensWithEitherHelloWithAndWithoutItsCertificate) {
+    for (const std::string hello : {"hello=ssl2 ", ""}) {
+        for (const std::string identity : {"identity=client.key,client.pem", ""}) {
+            SCOPED_TRACE(hello + identity);
+            JdkConnection connection(SslSide_Server, kRc4Sha, hello + identity);
+            SslContext_SetFlag(&connection.ours.context, SslFlag_RequestClientCertificate, true);
+
+            ASSERT_EQ(connection.Handshake(), 0);
+            EXPECT_EQ(connection.ours.Has(SslFlag_ClientCertificateReceived), !identity.empty());
+            EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, "server"));
+            EXPECT_TRUE(connection.Echoes(100));
+        }
+    }
+}
+
+TEST(JdkServer, IsRefusedWithAForeignChainAndRefusesUsWithNone) {
+    JdkConnection foreign(SslSide_Client, kRc4Sha,
+                          "identity=other_server.key,other_server.pem,other_root.pem");
+    EXPECT_EQ(foreign.Handshake(), SslError_NoRoot);
+
+    JdkConnection strict(SslSide_Client, kRc4Sha, "auth=need");
+    EXPECT_NE(strict.Handshake(), 0);
+    EXPECT_FALSE(strict.ours.Has(SslFlag_HandshakeDone));
+}
+
+TEST(Jdk, IsServedThroughATransportThatMovesSingleBytes) {
+    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+        JdkConnection connection(side, kDes3Sha,
+                                 side == SslSide_Client ? "auth=need" : "hello=ssl2");
+        connection.ours.trickle = true;
+        if (side == SslSide_Client) connection.ours.UseIdentity("client");
+
+        ASSERT_EQ(connection.Handshake(), 0);
+        EXPECT_EQ(connection.ReceiveLine(),
+                  Greeting(kDes3Sha, side == SslSide_Client ? "client" : "server"));
+        EXPECT_TRUE(connection.Echoes(1000));
+    }
+}
+
+TEST(Jdk, RenegotiatesInEitherRole) {
+    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+        SCOPED_TRACE(side);
+        JdkConnection connection(side, kRc4Sha, "renegotiate=yes");
+        int handshakes = 0;
+        connection.ours.context.doneData = &handshakes;
+        connection.ours.context.doneCallback = [](uint16_t, void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        };
+        ASSERT_EQ(connection.Handshake(), 0);
+        const auto firstSecret = connection.ours.context.masterSecret;
+
+        // The second handshake runs between the lines.
+        EXPECT_NE(connection.ReceiveLine(), "");
+        for (int line = 0; line < 4; ++line) EXPECT_TRUE(connection.Echoes(100));
+        EXPECT_EQ(handshakes, 2);
+        EXPECT_NE(connection.ours.context.masterSecret, firstSecret);
+    }
+}
+
+}  // namespace
