@@ -3,15 +3,8 @@
 
 #include "ssl/handshake.h"
 #include "ssl/server.h"
-#include "ssl/step_up_roots.h"
 #include "tests/ssl/endpoint_pair.h"
 #include "tests/support/certificates/certificates.h"
-
-// Takes the place of the build setting.
-std::array<std::string_view, 2> Ssl_StepUpRoots() {
-    static const ByteVector digest = TestCertificateBytes("root.sha1");
-    return {Bytes_AsText(digest), ""};
-}
 
 namespace {
 

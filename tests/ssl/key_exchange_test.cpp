@@ -1,0 +1,82 @@
+// What a client makes of a ServerKeyExchange.
+#include "ssl/key_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include "ssl/toolkit.h"
+#include "tests/ssl/tampering.h"
+
+namespace {
+
+struct EphemeralPair : EndpointPair {
+    explicit EphemeralPair(uint16_t suite) : EndpointPair("step_up_server") {
+        server.UseEphemeralKeys();
+        server.Offer({suite});
+        client.Offer({suite});
+    }
+};
+
+TEST(ServerKeyExchange, IsRefusedWhenMalformedOrWeak) {
+    const struct {
+        uint16_t suite;
+        std::string body;
+        int result;
+    } cases[] = {
+        {SslSuite_RsaExportRc4Md5, "", SslError_Protocol},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(127), SslError_Protocol},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(129), SslError_Protocol},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(128), SslError_Toolkit},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0000", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020101 000103 000203", SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, "00020101 000103 00010300", SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, "0000 0000 0000", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020101 000103 0000", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020101 000103 000101", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020100 000103 000103", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, HexVector(2, std::string(258, 'f')) + "000103 000103",
+         SslError_Toolkit},
+    };
+    for (const auto& row : cases) {
+        EphemeralPair pair(row.suite);
+        pair.toClient = ReplaceMessage(HandshakeType_ServerKeyExchange, row.body);
+        EXPECT_EQ(pair.Handshake().first, row.result) << row.body;
+    }
+}
+
+TEST(ServerKeyExchange, NeedsBothHashesOfTheKeyAndTheRandomsSigned) {
+    const std::function<void(ByteVector&)> changes[] = {
+        [](ByteVector& hash) { hash.front() ^= 1; },
+        [](ByteVector& hash) { hash.back() ^= 1; },
+        [](ByteVector& hash) { hash.pop_back(); },
+        [](ByteVector& hash) { hash.push_back(0); },
+    };
+    for (const auto& change : changes) {
+        EphemeralPair pair(SslSuite_RsaExportRc4Md5);
+        pair.toClient = [&](ByteVector& record) {
+            if (!CarriesMessage(record, HandshakeType_ServerKeyExchange)) return;
+            SslContext* server = &pair.server.context;
+            const ByteSpan signature = ByteSpan(record).last(128);
+            ScopedBuffer recovered, forged;
+            Ssl_RunRsa(RsaOperation_Recover, server->privateKey, signature, &recovered, server);
+            ByteVector hash = ToVector(recovered.Bytes());
+            ASSERT_EQ(hash.size(), kFinishedHashSize);
+            change(hash);
+            Ssl_RunRsa(RsaOperation_Sign, server->privateKey, hash, &forged, server);
+            std::ranges::copy(forged.Bytes(), signature.begin());
+        };
+        EXPECT_EQ(pair.Handshake().first, SslError_Protocol);
+        EXPECT_EQ(pair.client.context.peerTempKey, nullptr);
+    }
+}
+
+// Modulo 257 with the base as the server's value, the secret equals the client's own value.
+TEST(DiffieHellman, TheSecretHasNoLeadingZeros) {
+    Endpoint client(SslSide_Client);
+    const ByteVector body = FromHex("00020101 000103 000103");
+    ASSERT_EQ(Ssl_ProcessDhServerKeyExchange(body.size(), body.data(), &client.context), 0);
+    ASSERT_EQ(Ssl_ComputeDhSecret(&client.context), 0);
+    EXPECT_EQ("00" + ToHex(client.context.preMasterSecret.Bytes()),
+              ToHex(client.context.ownDhPublic.Bytes()));
+}
+
+}  // namespace
