@@ -1,6 +1,7 @@
 # The language, the warnings and the code generation that every target shares.
 
 option(SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(FUZZ "Instrument the code for libFuzzer, and build the fuzz targets" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -28,4 +29,8 @@ if(SANITIZE)
                         -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

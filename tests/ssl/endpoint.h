@@ -28,6 +28,9 @@ public:
     // The temporary key and the Diffie-Hellman group that some suites need of a server.
     void UseEphemeralKeys();
 
+    // Makes the connection repeatable.
+    void SeedRandom(uint32_t seed) { random_.seed(seed); }
+
     bool Has(uint32_t flag) const { return SslContext_TestFlag(&context, flag); }
 
     // Ssl_Handshake, unless a step of the set-up has failed. After a failure the context is

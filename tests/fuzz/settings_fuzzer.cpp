@@ -1,0 +1,87 @@
+// A settings text, stored or plain, in the hands of every plug-in's readers.
+#include <fstream>
+
+#include "framework/text.h"
+#include "plugins/bexlow/settings.h"
+#include "plugins/halvern/settings.h"
+#include "plugins/marlquin/settings.h"
+#include "plugins/marlquin/settings_cipher.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace {
+
+constexpr std::string_view kPattern = "%s %s %s %s %s %s";
+
+const SettingsKeyPair& MarlquinKeys() {
+    static const SettingsKeyPair keys = [] {
+        NameValueList file;
+        std::ifstream stream(MARLQUIN_KEYS);
+        const auto nextValue = [&](std::string_view name) {
+            NameValueList_ReadStream(file, *stream.rdbuf());
+            return WipedText(NameValueList_ValueOf(file, name));
+        };
+        nextValue("[SettingsCipher]");
+        return SettingsKeyPair{nextValue("PublicKeyHex"), nextValue("PrivateKeyHex")};
+    }();
+    return keys;
+}
+
+void WriteAndReadBack(std::string_view text) {
+    NameValueList list;
+    if (!NameValueList_Parse(list, text)) return;
+
+    WipedText first;
+    WipedText second;
+    NameValueList_Serialize(list, first);
+    Fuzz_Require(NameValueList_Parse(list, first), "a written list can be read");
+    NameValueList_Serialize(list, second);
+    Fuzz_Require(first == second, "a list comes back pair for pair");
+}
+
+void ReadAsHalvern(std::string_view text) {
+    NameValueList list;
+    HalvernSettings_Parse(list, text);
+    Text_ReadInteger(HalvernSettings_ForEditing(list).port);
+    HalvernSettings_AreComplete(text);
+    HalvernSettings_Summary(kPattern, text);
+}
+
+void ReadAsBexlow(std::string_view text) {
+    for (int field = BexlowField_StoreName; field <= BexlowField_Mode; ++field) {
+        Text_WithTwoDecimals(
+            Text_ReadDecimal(BexlowSettings_Field(text, static_cast<BexlowField>(field))));
+    }
+}
+
+void ReadAsMarlquin(std::string_view text) {
+    MarlquinSettings_AreComplete(text);
+    MarlquinSettings_Summary(text, kPattern);
+    MarlquinSettings_CertifiedPage(text);
+}
+
+}  // namespace
+
+void Fuzz_Run(ByteView input) {
+    const std::string_view text = Bytes_AsText(input);
+    WriteAndReadBack(text);
+    ReadAsHalvern(text);
+    ReadAsBexlow(text);
+    ReadAsMarlquin(text);
+    ReadAsMarlquin(SettingsCipher_Decrypt(text, MarlquinKeys()));
+}
+
+std::vector<ByteVector> Fuzz_Seeds() {
+    constexpr std::string_view kMarlquin = "MerchantNumber=12%2034&language=french";
+    const WipedText stored = SettingsCipher_Encrypt(kMarlquin, MarlquinKeys());
+    Fuzz_Require(SettingsCipher_Decrypt(stored, MarlquinKeys()) == kMarlquin, "the keys work");
+
+    std::vector<ByteVector> seeds;
+    for (const std::string_view text : std::initializer_list<std::string_view>{
+             "Halvern_Configfile=Main&Halvern_KeyFile_Path=C%3A%5Ck.pem&Halvern_Host=h&"
+             "Halvern_Port=1139&Halvern_ChargeType=Yes&Halvern_Result=No&Halvern_KeyFile=a\nb=",
+             "storename=a&b&keyfile=C:\\k.pem&host=h&port=1.5e3&txtype=Sale&mode=Live&pem=text",
+             kMarlquin, stored}) {
+        seeds.push_back(ToVector(Bytes_OfText(text)));
+    }
+    return seeds;
+}
