@@ -1,5 +1,4 @@
 // Finished, with which each side proves that it has the keys and saw the same handshake.
-#include "base/memory.h"
 #include "base/result.h"
 #include "ssl/handshake.h"
 #include "ssl/messages.h"
@@ -19,5 +18,5 @@ int Ssl_ProcessFinished(uint32_t length, const uint8_t* body, SslContext* contex
         SslContext_IsServer(context) ? FinishedSender_Client : FinishedSender_Server;
     FinishedHash expected;
     RETURN_IF_ERROR(Ssl_ComputeFinishedHash(expected, &context->peerFinishedHash, sender, context));
-    return Mem_EqualInConstantTime(expected.data(), body, length) ? 0 : SslError_Protocol;
+    return Ssl_CheckProof({body, length}, expected);
 }

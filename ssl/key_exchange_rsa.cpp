@@ -94,10 +94,7 @@ int Ssl_CheckPeerSignature(ByteView signature, const FinishedHash& expected, Ssl
     RETURN_IF_ERROR(Ssl_GetServerKey(context, &key));
     ScopedBuffer signedHash;
     RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Recover, key, signature, &signedHash, context));
-
-    const bool same = signedHash.length == expected.size() &&
-                      Mem_EqualInConstantTime(signedHash.data, expected.data(), expected.size());
-    return same ? 0 : SslError_Protocol;
+    return Ssl_CheckProof(signedHash.Bytes(), expected);
 }
 
 int Ssl_TakeSecretOrRandom(ByteSpan secret, ByteView decrypted, SslContext* context) {

@@ -137,3 +137,9 @@ int MacSpec_Hash(const MacSpec* spec, std::initializer_list<ByteView> pieces, By
     RETURN_IF_ERROR(MacSpec_Update(spec, &hash, pieces));
     return spec->final(hash.length, hash.data, digest.size(), digest.data());
 }
+
+int Ssl_CheckProof(ByteView received, ByteView expected) {
+    const bool same = received.size() == expected.size() &&
+                      Mem_EqualInConstantTime(received.data(), expected.data(), expected.size());
+    return same ? 0 : SslError_Protocol;
+}

@@ -64,3 +64,7 @@ void MacSpec_FreeContext(const MacSpec* spec, SslBuffer* hash);
 
 // Hashes the pieces one after another into the front of `digest`, which may be one of them.
 int MacSpec_Hash(const MacSpec* spec, std::initializer_list<ByteView> pieces, ByteSpan digest);
+
+// Compares a MAC, a hash or a nonce with the one expected, in a time that does not depend on where
+// they differ. Any difference, in length too, is SslError_Protocol.
+int Ssl_CheckProof(ByteView received, ByteView expected);

@@ -1,7 +1,6 @@
 #include <array>
 
 #include "base/byte_writer.h"
-#include "base/memory.h"
 #include "base/result.h"
 #include "ssl/context.h"
 #include "ssl/record.h"
@@ -32,7 +31,5 @@ int Ssl_CheckRecordMac(uint8_t contentType, ByteView content, ByteView receivedM
     std::array<uint8_t, kMaxDigestLength> expected;
     RETURN_IF_ERROR(Ssl_ComputeRecordMac(contentType, content, expected, state.sequence,
                                          state.MacSecret(), state.mac));
-    return Mem_EqualInConstantTime(expected.data(), receivedMac.data(), state.mac->digestSize)
-               ? 0
-               : SslError_Protocol;
+    return Ssl_CheckProof(receivedMac, ByteView(expected).first(state.mac->digestSize));
 }

@@ -8,12 +8,6 @@ int BuildMessageOf(SslBuffer* body, SslV2Message type, ByteView value) {
                               [&](ByteWriter& message) { message.Bytes(value); });
 }
 
-int CheckNonce(ByteView received, ByteView expected) {
-    const bool same = received.size() == expected.size() &&
-                      Mem_EqualInConstantTime(received.data(), expected.data(), expected.size());
-    return same ? 0 : SslError_Protocol;
-}
-
 }  // namespace
 
 int SslV2_EncodeServerVerify(SslBuffer* body, SslContext* context) {
@@ -21,7 +15,7 @@ int SslV2_EncodeServerVerify(SslBuffer* body, SslContext* context) {
 }
 
 int SslV2_ProcessServerVerify(uint32_t length, const uint8_t* body, SslContext* context) {
-    return CheckNonce({body, length}, SslV2_Challenge(context));
+    return Ssl_CheckProof({body, length}, SslV2_Challenge(context));
 }
 
 int SslV2_EncodeClientFinished(SslBuffer* body, SslContext* context) {
@@ -29,7 +23,7 @@ int SslV2_EncodeClientFinished(SslBuffer* body, SslContext* context) {
 }
 
 int SslV2_ProcessClientFinished(uint32_t length, const uint8_t* body, SslContext* context) {
-    return CheckNonce({body, length}, SslV2_ConnectionId(context));
+    return Ssl_CheckProof({body, length}, SslV2_ConnectionId(context));
 }
 
 int SslV2_EncodeServerFinished(SslBuffer* body, SslContext* context) {

@@ -122,9 +122,5 @@ int SslV2_CheckRecordMac(ByteView paddedData, ByteView receivedMac, SslContext* 
     std::array<uint8_t, kMaxDigestLength> expected;
     RETURN_IF_ERROR(SslV2_ComputeRecordMac(MacSecret(state), paddedData, state.sequence.low,
                                            state.mac, expected));
-
-    const bool same =
-        receivedMac.size() == state.mac->digestSize &&
-        Mem_EqualInConstantTime(receivedMac.data(), expected.data(), receivedMac.size());
-    return same ? 0 : SslError_Protocol;
+    return Ssl_CheckProof(receivedMac, ByteView(expected).first(state.mac->digestSize));
 }
