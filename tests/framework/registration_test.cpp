@@ -1,0 +1,158 @@
+#include "framework/ui/resources.h"
+#include "tests/framework/image.h"
+#include "tests/framework/plugins.h"
+#include "tests/framework/registry.h"
+
+namespace {
+
+const std::string kCategory = "{EC311451-930B-11D3-8CBB-0060080A8C4E}";
+
+DWORD RunRegsvr32(const std::string& options, const std::string& path) {
+    std::string command = "regsvr32 " + options + " \"" + path + "\"";
+    STARTUPINFOA startup = {sizeof(startup)};
+    PROCESS_INFORMATION process;
+    DWORD exitCode = STILL_ACTIVE;
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 120'000);
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return exitCode;
+}
+
+// "name: help"
+template <typename Source>
+std::string Documentation(const Source& source, MEMBERID member) {
+    Bstr name;
+    Bstr help;
+    source->GetDocumentation(member, name.Address(), help.Address(), nullptr, nullptr);
+    return Bstr_ToText(name.Get()) + ": " + Bstr_ToText(help.Get());
+}
+
+// The names of a method and of its parameters.
+std::string Signature(const ComPtr<ITypeInfo>& type, MEMBERID member) {
+    std::array<BSTR, 16> names{};
+    UINT count = 0;
+    type->GetNames(member, names.data(), names.size(), &count);
+    std::string text;
+    for (UINT i = 0; i < count; ++i) {
+        text += Bstr_ToText(names[i]) + " ";
+        SysFreeString(names[i]);
+    }
+    return text;
+}
+
+class Registration : public PluginTest {
+protected:
+    void ExpectClassesRegistered() const {
+        for (const ClassFacts& served : plugin.classes) {
+            const std::string progId = plugin.name + "." + served.name;
+            const std::string key = "CLSID\\" + served.id;
+            const std::string description = served.name + " Class";
+            const std::pair<std::string, std::string> entries[] = {
+                {progId, description},
+                {progId + "\\CLSID", served.id},
+                {progId + "\\CurVer", progId + ".1"},
+                {progId + ".1", description},
+                {progId + ".1\\CLSID", served.id},
+                {key, description},
+                {key + "\\ProgID", progId + ".1"},
+                {key + "\\VersionIndependentProgID", progId},
+                {key + "\\Programmable", ""},
+                {key + "\\InprocServer32", path},
+                {key + "\\TypeLib", plugin.libraryId},
+            };
+            for (const auto& [name, text] : entries) EXPECT_EQ(Registered(name), text) << name;
+            EXPECT_EQ(Registered(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+        }
+    }
+
+    void ExpectClassesGone() const {
+        for (const ClassFacts& served : plugin.classes) {
+            const std::string progId = plugin.name + "." + served.name;
+            for (const std::string& key : {progId, progId + ".1", "CLSID\\" + served.id}) {
+                EXPECT_FALSE(Registered(key)) << key;
+            }
+        }
+    }
+};
+
+TEST_P(Registration, Regsvr32InstallsAndRemovesAndEitherMayBeRepeated) {
+    const std::string library = "TypeLib\\" + plugin.libraryId + "\\1.0";
+    ASSERT_EQ(RunRegsvr32("/s", path), 0u);
+    ExpectClassesRegistered();
+    EXPECT_TRUE(Registered(library));
+
+    EXPECT_EQ(dll.Call("DllRegisterServer"), S_OK);
+    EXPECT_EQ(Registered("Component Categories\\" + kCategory, "800"),
+              "Corvanta Payment Gateway Component Category");
+    for (const ClassFacts& served : plugin.classes) {
+        const auto entry =
+            Registered("CLSID\\" + served.id + "\\Implemented Categories\\" + kCategory);
+        EXPECT_EQ(entry.has_value(), served.name == "PaymentGateway");
+    }
+
+    ASSERT_EQ(RunRegsvr32("/s /u", path), 0u);
+    ExpectClassesGone();
+    EXPECT_EQ(Registered(library).has_value(), plugin.keepsTypeLibrary);
+    EXPECT_TRUE(Registered("Component Categories\\" + kCategory));
+    EXPECT_EQ(dll.Call("DllUnregisterServer"), S_OK);
+}
+
+DWORD askedContext;
+std::string printed;
+
+HRESULT WINAPI RefuseCreation(REFCLSID, IUnknown*, DWORD context, REFIID, void**) {
+    askedContext = context;
+    return E_ACCESSDENIED;
+}
+
+BOOL WINAPI CatchOutput(HANDLE file, const char* text, DWORD length, DWORD*, OVERLAPPED*) {
+    if (file == GetStdHandle(STD_OUTPUT_HANDLE)) printed.append(text, length);
+    return TRUE;
+}
+
+TEST_P(Registration, AFailingCategoryStepIsReportedAndTheRestIsDone) {
+    const DivertedImport creation(dll.Module(), "CoCreateInstance", RefuseCreation);
+    const DivertedImport output(dll.Module(), "WriteFile", CatchOutput);
+    printed.clear();
+
+    EXPECT_EQ(dll.Call("DllRegisterServer"), E_ACCESSDENIED);
+    EXPECT_EQ(askedContext, plugin.managerContext);
+    EXPECT_EQ(printed, "Could not create component category manager.\r\nError (80070005):  " +
+                           Resource_SystemMessage(E_ACCESSDENIED) + "\n");
+    ExpectClassesRegistered();
+
+    EXPECT_EQ(dll.Call("DllUnregisterServer"), plugin.leavesCategory ? E_ACCESSDENIED : S_OK);
+    ExpectClassesGone();
+}
+
+TEST_P(Registration, TheTypeLibraryDescribesTheClassesAndTheirMethods) {
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadTypeLibEx(Bstr(path).Get(), REGKIND_NONE, library.Receive()), S_OK);
+    EXPECT_EQ(Documentation(library, MEMBERID_NIL),
+              plugin.libraryName + ": " + plugin.name + " 1.0 Type Library");
+
+    ComPtr<ITypeInfo> type;
+    for (const ClassFacts& served : plugin.classes) {
+        ASSERT_EQ(library->GetTypeInfoOfGuid(GuidOf(served.id), type.Receive()), S_OK);
+        EXPECT_EQ(Documentation(type, MEMBERID_NIL), served.name + ": " + served.name + " Class");
+    }
+
+    const GUID settingsSide = GuidOf("{B4DC25B4-9224-11D3-8CBB-0060080A8C4E}");
+    const std::string p = plugin.name == "Marlquin" ? "" : "p";
+    ASSERT_EQ(library->GetTypeInfoOfGuid(settingsSide, type.Receive()), S_OK);
+    EXPECT_EQ(Signature(type, 1), "ConfigureGateway bstrCurrentSettings " + p + "bstrNewSettings ");
+    EXPECT_EQ(Signature(type, 2), "GetPaymentGatewayName " + p + "bstrPaymentGatewayName ");
+    EXPECT_EQ(Documentation(type, 5), "GetImageURL: method GetImageURL");
+
+    const GUID transactionSide = GuidOf("{2CC320A3-AE69-11D3-8CBF-0060080A8C4E}");
+    EXPECT_EQ(library->GetTypeInfoOfGuid(transactionSide, type.Receive()) == S_OK,
+              plugin.classes.size() > 1);
+}
+
+FOR_EACH_PLUGIN(Registration);
+
+}  // namespace
