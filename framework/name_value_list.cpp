@@ -1,5 +1,6 @@
 #include "framework/name_value_list.h"
 
+#include "base/byte_reader.h"
 #include "framework/url_escape.h"
 
 namespace {
@@ -8,13 +9,14 @@ std::string_view UpToZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-// Reads a text where it lies; a string stream would leave a copy that is not wiped.
-class TextStream : public std::streambuf {
+class TextStream final : public CharacterStream {
 public:
-    explicit TextStream(std::string_view text) {
-        char* const start = const_cast<char*>(text.data());  // only ever read
-        setg(start, start, start + text.size());
-    }
+    explicit TextStream(std::string_view text) : reader_(Bytes_OfText(text)) {}
+
+    int Next() override { return reader_.AtEnd() ? kEnd : reader_.U8(); }
+
+private:
+    ByteReader reader_;
 };
 
 }  // namespace
@@ -54,7 +56,7 @@ std::string NameValueList_ValueOf(const NameValueList& list, std::string_view na
     return value;
 }
 
-bool NameValueList_ReadStream(NameValueList& list, std::streambuf& stream) {
+bool NameValueList_ReadStream(NameValueList& list, CharacterStream& stream) {
     NameValueList_Clear(list);
     WipedText name;
     WipedText value;
@@ -67,11 +69,11 @@ bool NameValueList_ReadStream(NameValueList& list, std::streambuf& stream) {
     };
 
     for (;;) {
-        switch (const int character = stream.sbumpc()) {
+        switch (const int character = stream.Next()) {
             case '\r':
-                if (stream.sbumpc() != '\n') return false;
+                if (stream.Next() != '\n') return false;
                 [[fallthrough]];
-            case std::streambuf::traits_type::eof(): storePair(); return true;
+            case CharacterStream::kEnd: storePair(); return true;
             case '&': storePair(); break;
             case '=': filling = &value; break;
             default: *filling += static_cast<char>(character);

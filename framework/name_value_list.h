@@ -1,7 +1,6 @@
 // Settings as an ordered list of named texts, and their one-line form: "a=1&b=x%20y".
 #pragma once
 
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,18 @@ struct NameValueList {
         WipedText value;
     };
     std::vector<Pair> pairs;
+};
+
+// The standard streams would add the whole locale library, about 650 KB, to a DLL.
+class CharacterStream {
+public:
+    static constexpr int kEnd = -1;
+
+    // The next byte's unsigned value, or kEnd.
+    virtual int Next() = 0;
+
+protected:
+    ~CharacterStream() = default;
 };
 
 void NameValueList_Clear(NameValueList& list);
@@ -36,7 +47,7 @@ std::string NameValueList_ValueOf(const NameValueList& list, std::string_view na
 
 // Replaces the list by the pairs up to the end of the stream or a CR LF; no input at all is one
 // empty pair. A CR without LF fails the read and leaves the pairs that were complete before it.
-bool NameValueList_ReadStream(NameValueList& list, std::streambuf& stream);
+bool NameValueList_ReadStream(NameValueList& list, CharacterStream& stream);
 
 // The same for a text, up to its first zero byte.
 bool NameValueList_Parse(NameValueList& list, std::string_view text);

@@ -1,28 +1,18 @@
 // A settings text, stored or plain, in the hands of every plug-in's readers.
-#include <fstream>
-
 #include "framework/text.h"
 #include "plugins/bexlow/settings.h"
 #include "plugins/halvern/settings.h"
 #include "plugins/marlquin/settings.h"
 #include "plugins/marlquin/settings_cipher.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/plugins/marlquin/test_keys.h"
 
 namespace {
 
 constexpr std::string_view kPattern = "%s %s %s %s %s %s";
 
 const SettingsKeyPair& MarlquinKeys() {
-    static const SettingsKeyPair keys = [] {
-        NameValueList file;
-        std::ifstream stream(MARLQUIN_KEYS);
-        const auto nextValue = [&](std::string_view name) {
-            NameValueList_ReadStream(file, *stream.rdbuf());
-            return WipedText(NameValueList_ValueOf(file, name));
-        };
-        nextValue("[SettingsCipher]");
-        return SettingsKeyPair{nextValue("PublicKeyHex"), nextValue("PrivateKeyHex")};
-    }();
+    static const SettingsKeyPair keys = TestKeys();
     return keys;
 }
 
