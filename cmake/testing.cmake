@@ -2,6 +2,8 @@
 
 enable_testing()
 
+set(with_peer ${PROJECT_SOURCE_DIR}/scripts/with-peer)
+
 set(gtest_root /usr/src/googletest/googletest)
 add_library(gtest STATIC EXCLUDE_FROM_ALL
     ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
@@ -19,8 +21,16 @@ function(add_test_program name)
 
     set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1)
     if(arg_PEER)
-        list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/with-peer ${arg_PEER} --)
+        list(PREPEND command ${with_peer} ${arg_PEER} --)
     endif()
     add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 1200)
+endfunction()
+
+# write_launcher(FILE COMMAND...): a script in the current build folder that runs the command, with
+# the script's own arguments added.
+function(write_launcher file)
+    list(JOIN ARGN "' '" command)
+    file(GENERATE OUTPUT ${file} CONTENT "#!/bin/sh\nexec '${command}' \"$@\"\n"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
