@@ -1,0 +1,147 @@
+// Card transactions through the built Bexlow.dll, from the host's order to the host's results.
+#include "tests/plugins/card_plugin_test.h"
+
+namespace {
+
+const std::string kErrorPrefix = "Bexlow transaction error.\r\n";
+
+// The results of an order that has been through a transaction before.
+const TransactionResults kHeld = {"Inquiry", "A1", "O1", "an old note"};
+
+class BexlowTransaction : public CardPluginTest<kBexlow> {
+protected:
+    BexlowTransaction() { Configure(); }
+
+    void ExpectFailure(const std::string& message, size_t timesShown = 1) {
+        EXPECT_EQ(Run("Sale", kHeld),
+                  (TransactionResults{"Payment Declined", "A1", "O1", kErrorPrefix + message}));
+        EXPECT_EQ(Messages(), ShownMessages(timesShown, Notice(message)));
+    }
+};
+
+TEST_F(BexlowTransaction, ASaleCarriesTheCardAndTheAmount) {
+    desk.amount = "131072.1";
+    gateway.Approve("OK", "R123");
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Process Bexlow Transaction");
+        EXPECT_EQ(DefaultButtonOf(dialog), Bexlow_Submit);
+        EXPECT_EQ(dialog.FocusedId(), Bexlow_Type);
+        dialog.Type(Bexlow_CardNumber, "read-only");
+        EXPECT_EQ(TextsOf(dialog, {Bexlow_CardHolder, Bexlow_CardNumber, Bexlow_ExpiryMonth,
+                                   Bexlow_ExpiryYear, Bexlow_Amount, Bexlow_Authorization}),
+                  (Texts{"Jane Q Doe", "4111111111111111", "7", "2034", "$131072.10", "A1"}));
+        Submit(kBexlow, "Sale")(dialog);
+    });
+    EXPECT_EQ(desk.Process(kHeld), (TransactionResults{"Payment Received", "R123", "O1"}));
+    EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction approved!")});
+
+    const GatewayVisit visit = gateway.OnlyVisit();
+    EXPECT_EQ(visit.suite, "SSL_RSA_WITH_RC4_128_SHA");
+    ExpectFields(visit, {{"CF", "CornerShop"}, {"res", 0}, {"TOTAL", 131072.1}});
+    ExpectFields(visit,
+                 {{"bname", "Jane Q Doe"}, {"CN", "4111111111111111"}, {"EM", "7"}, {"EY", "34"}});
+}
+
+TEST_F(BexlowTransaction, EachTypeIsProposedSentAndApproved) {
+    const struct {
+        HostText requested;
+        int chargeType;
+        std::optional<GatewayValue> orderId;
+        std::string approved;
+    } types[] = {
+        {"Refunded", 0, std::nullopt, "Payment Received"},
+        {"Payment Declined", 1, std::nullopt, "Payment Preauthorized"},
+        {std::nullopt, 2, "A1", "Payment Received"},
+        {"Payment Received", 3, "A1", "Refunded"},
+    };
+    for (const auto& type : types) {
+        gateway.Approve("OK", "R1");
+        merchant.ThenPress(Bexlow_Submit);
+        EXPECT_EQ(desk.gateway.Process({desk.settings, &desk.order, "1", type.requested, kHeld}),
+                  (TransactionResults{type.approved, "R1", "O1"}));
+        const GatewayVisit visit = gateway.OnlyVisit();
+        EXPECT_EQ(visit.Number("TYPE"), type.chargeType);
+        EXPECT_EQ(visit.Value("oid"), type.orderId);
+    }
+}
+
+TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
+    const struct {
+        GatewayFields answer;
+        std::string reason, code;
+    } cases[] = {
+        {{{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "R2"},
+        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}}, "This is not a valid credit card.\n", "A1"},
+        {{{"TIME", "noon"}}, "", "A1"},
+    };
+    for (const auto& [answer, reason, code] : cases) {
+        gateway.Answer(answer);
+        const HostText info = reason.empty() ? HostText() : kErrorPrefix + reason;
+        EXPECT_EQ(Run("PostAuthorization", kHeld),
+                  (TransactionResults{"Payment Declined", code, "O1", info}));
+        EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction declined!\n" + reason)});
+    }
+}
+
+TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
+    gateway.Refuse(4048);
+    ExpectFailure("CC-4048: No transaction found to void.");
+    gateway.Script({.hangUp = GatewayHangUp::AfterModeByte});
+    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed.");
+
+    const std::string closedPort = std::to_string(LoopbackListener().Port());
+    Configure({.port = closedPort});
+    ExpectFailure("CC-2501: Unable to connect to SSL Server.");
+}
+
+TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(TextsOf(dialog, {Bexlow_CardNumber, Bexlow_Amount}), (Texts{"", "$0.00"}));
+        Submit(kBexlow, "Sale")(dialog);
+    });
+    EXPECT_EQ(desk.gateway.Process({desk.settings}).additionalInfo,
+              kErrorPrefix + "CC-4004: Order credit card number must be supplied.");
+    Messages();
+
+    desk.order.fields["Ecom_Payment_Card_Number"] = std::string(5000, '4');
+    ExpectFailure("CC-4017: Order credit card number is too long.");
+    desk.order.fields = SampleOrder();
+
+    Configure({.port = std::to_string(StandInGateway::Port() + 65536)});
+    ExpectFailure("CC-3004: Request port numuber must be supplied.", 2);
+    desk.settings = "damaged";
+    ExpectFailure("CC-3001: Request configuration filename must be supplied.", 2);
+    EXPECT_TRUE(gateway.Visits().empty());
+}
+
+TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYearAndNoStatus) {
+    merchant.Then([](const Screen& dialog) {
+        dialog.Choose(Bexlow_Mode, "Test");
+        dialog.Press(IDOK);
+    });
+    desk.Configure();
+    desk.order.fields["Ecom_Payment_Card_ExpDate_Year"] = "34";
+
+    gateway.Approve("OK", "R1");
+    EXPECT_EQ(Run("Sale", {}), (TransactionResults{.authorizationCode = "R1"}));
+    ExpectFields(gateway.OnlyVisit(), {{"res", 1}, {"EY", "34"}});
+}
+
+TEST_F(BexlowTransaction, ACreditWithoutAReferenceWarnsAndGoesOn) {
+    EXPECT_EQ(Run("Credit").paymentStatus, "Refunded");
+    EXPECT_EQ(Messages(), (ShownMessages{Notice("Missing Reference # for PostAuth or Credit."),
+                                         Notice("Transaction approved!")}));
+}
+
+TEST_F(BexlowTransaction, WithoutATypeNothingIsSentAndCloseChangesNothing) {
+    merchant.Then([](const Screen& dialog) {
+        dialog.Type(Bexlow_Type, "Void");
+        dialog.Press(Bexlow_Submit);
+    });
+    merchant.ThenPress(IDCANCEL);
+    EXPECT_EQ(desk.Process(kHeld), kHeld);
+    EXPECT_EQ(Messages(), ShownMessages{Notice("Please select a transaction type from the list.")});
+    EXPECT_TRUE(gateway.Visits().empty());
+}
+
+}  // namespace

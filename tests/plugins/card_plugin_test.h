@@ -1,0 +1,64 @@
+// The fixture of the tests that work a built Halvern.dll or Bexlow.dll.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "tests/support/order_desk/order_desk.h"
+
+using Texts = std::vector<std::string>;
+
+template <const CardPlugin& plugin>
+class CardPluginTest : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(merchant.Problems(), ""); }
+
+    void Configure(const MerchantAccount& account = {}) {
+        merchant.Then(EnterAccount(plugin, account));
+        desk.Configure();
+    }
+
+    TransactionResults Run(const std::string& type,
+                           const TransactionResults& before = {"Payment Not Received Yet"}) {
+        ThenSubmit(merchant, plugin, type);
+        return desk.Process(before);
+    }
+
+    // What the merchant was told since the last call.
+    ShownMessages Messages() { return std::exchange(merchant.messages, {}); }
+
+    // A message without icon or caption of its own.
+    static ShownMessage Notice(const std::string& text) { return {text, plugin.name}; }
+
+    Merchant merchant;
+    OrderDesk desk{plugin};
+    StandInGateway gateway;
+};
+
+inline Texts TextsOf(const Screen& dialog, std::initializer_list<int> ids) {
+    Texts texts;
+    for (const int id : ids) texts.push_back(dialog.Text(id));
+    return texts;
+}
+
+inline int DefaultButtonOf(const Screen& dialog) {
+    return LOWORD(SendMessageA(dialog.Window(), DM_GETDEFID, 0, 0));
+}
+
+inline void ExpectFields(const GatewayVisit& visit, const GatewayFields& expected) {
+    for (const auto& [name, value] : expected) EXPECT_EQ(visit.Value(name), value) << name;
+}
+
+// A key file that is too long for the settings, and the part of it that they take.
+struct LongKeyFile {
+    LongKeyFile() {
+        std::ofstream(path, std::ios::binary) << "a=b\r\n%s\r\n" << std::string(3000, 'k');
+    }
+    ~LongKeyFile() { std::filesystem::remove(path); }
+
+    std::string path = "C:\\support.pem";
+    std::string storedText = "a=b\n%s\n" + std::string(2041, 'k');
+};

@@ -1,0 +1,168 @@
+// The settings side of the built Halvern.dll, as the host and the merchant meet it.
+#include <windows.h>
+
+#include <dlgs.h>
+
+#include "plugins/halvern/build_settings.h"
+#include "tests/plugins/card_plugin_test.h"
+
+namespace {
+
+using HalvernSettings = CardPluginTest<kHalvern>;
+
+const std::string kEmptySummary =
+    "Store Name: \r\nKey File Path: \r\nHost: \r\nPort: \r\nPreauthorize Payments: \r\nTest "
+    "Store: ";
+
+ShownMessage Refusal(const std::string& text) {
+    return {text, "Halvern settings", MB_ICONSTOP};
+}
+
+Texts AccountIn(const Screen& dialog) {
+    return TextsOf(dialog, {Halvern_StoreName, Halvern_KeyFile, Halvern_Host, Halvern_Port});
+}
+
+TEST_F(HalvernSettings, AreStoredShownAndEditedAgain) {
+    const LongKeyFile key;
+    merchant.Then([&](const Screen& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Halvern Settings ");
+        EXPECT_EQ(dialog.TabOrder(),
+                  (std::vector<int>{Halvern_StoreName, Halvern_KeyFile, Halvern_Browse,
+                                    Halvern_Host, Halvern_Port, Halvern_Preauthorize,
+                                    Halvern_TestStore, IDOK, IDCANCEL}));
+        EXPECT_EQ(DefaultButtonOf(dialog), IDOK);
+        EXPECT_EQ(AccountIn(dialog), (Texts{"", "", HALVERN_DEFAULT_HOST, "1139"}));
+        TypeAccount(dialog, kHalvern, {"A&B=\xE9%s", key.path, "h", "123456"});
+        dialog.Check(Halvern_Preauthorize, true);
+        dialog.Press(IDOK);
+    });
+    desk.Configure();
+
+    EXPECT_EQ(StandInCipher::Decipher(desk.settings.value()),
+              "Halvern_Configfile=A%26B%3D%E9%25s&Halvern_KeyFile_Path=C%3A%5Csupport.pem&"
+              "Halvern_Host=h&Halvern_Port=12345&Halvern_ChargeType=Yes&Halvern_Result=No&"
+              "Halvern_KeyFile=" +
+                  key.storedText);
+    EXPECT_EQ(desk.gateway.Validate(desk.settings), 1);
+    EXPECT_EQ(desk.gateway.Display(desk.settings),
+              "Store Name: A&B=\xE9%s\r\nKey File Path: C:\\support.pem\r\nHost: h\r\n"
+              "Port: 12345\r\nPreauthorize Payments: Yes\r\nTest Store: No");
+
+    merchant.Then([&](const Screen& dialog) {
+        EXPECT_EQ(AccountIn(dialog), (Texts{"A&B=\xE9%s", key.path, "h", "12345"}));
+        EXPECT_TRUE(dialog.IsChecked(Halvern_Preauthorize));
+        EXPECT_FALSE(dialog.IsChecked(Halvern_TestStore));
+        TypeAccount(dialog, kHalvern, {std::string(51, 's'), key.path, std::string(51, 'h'), ""});
+        EXPECT_EQ(AccountIn(dialog),
+                  (Texts{std::string(50, 's'), key.path, std::string(50, 'h'), ""}));
+        dialog.Press(IDCANCEL);
+    });
+    EXPECT_EQ(desk.gateway.Configure(desk.settings), std::nullopt);
+    EXPECT_EQ(Messages(), ShownMessages());
+}
+
+TEST_F(HalvernSettings, OkIsRefusedUntilStoreAndKeyFileAreRight) {
+    const auto mend = [&](int id, const std::string& text) {
+        merchant.Then([=](const Screen& dialog) {
+            EXPECT_EQ(dialog.FocusedId(), id);
+            dialog.Type(id, text);
+            SetFocus(dialog.Item(Halvern_Port));
+            dialog.Press(IDOK);
+        });
+    };
+    mend(Halvern_StoreName, "");
+    mend(Halvern_StoreName, "Main");
+    mend(Halvern_KeyFile, "C:\\no such file.pem");
+    mend(Halvern_KeyFile, StandInGateway::KeyFile());
+    desk.Configure();
+
+    EXPECT_EQ(Messages(), (ShownMessages{Refusal("Please enter the Store Name!"),
+                                         Refusal("Please enter the Key File Path!"),
+                                         Refusal("Invalid KeyFile Path or Name")}));
+    EXPECT_EQ(desk.gateway.Validate(desk.settings), 1);
+}
+
+TEST_F(HalvernSettings, BrowseChangesNothingButThePath) {
+    const LongKeyFile key;
+    merchant.Then([](const Screen& dialog) {
+        TypeAccount(dialog, kHalvern, {"Main", "old", "h", "1"});
+        dialog.Press(Halvern_Browse);
+    });
+    merchant.ThenPress(IDCANCEL).Then([](const Screen& dialog) {
+        EXPECT_EQ(AccountIn(dialog), (Texts{"Main", "old", "h", "1"}));
+        dialog.Press(Halvern_Browse);
+    });
+    merchant.Then([&](const Screen& chooser) {
+        SetWindowTextA(chooser.Item(cmb13), key.path.c_str());
+        chooser.Press(IDOK);
+    });
+    merchant.Then([&](const Screen& dialog) {
+        EXPECT_EQ(AccountIn(dialog), (Texts{"Main", key.path, "h", "1"}));
+        dialog.Close();
+    });
+    EXPECT_EQ(desk.gateway.Configure(std::nullopt), std::nullopt);
+}
+
+TEST_F(HalvernSettings, WithoutThemThereAreInstructionsAndLinks) {
+    EXPECT_EQ(desk.gateway.Name(), "Halvern");
+    EXPECT_EQ(desk.gateway.Display(std::nullopt),
+              "In order to set-up Halvern as your transaction processing company, you must enter "
+              "your Store Name and your Key File Path. This information will be provided to you by "
+              "Halvern when you set up your merchant account with them.  To enter this "
+              "information, click on Settings.");
+    EXPECT_EQ(desk.cipher.decryptCalls, 0);
+
+    const LogoAnswer logo = desk.gateway.Logo(std::nullopt);
+    EXPECT_EQ(logo.target, HALVERN_SITE "/");
+    EXPECT_EQ(logo.link, HALVERN_SITE "/images/halvern_enabled.jpg");
+    EXPECT_EQ(logo.fileExtension, "jpg");
+    EXPECT_EQ(desk.gateway.SignUp().address, MAKER_SITE "/client/gateway/halvern");
+    EXPECT_EQ(desk.gateway.SignUp().buttonText, "Acquire merchant account...");
+}
+
+TEST_F(HalvernSettings, ADamagedTextReadsAsEmptyValues) {
+    EXPECT_EQ(desk.gateway.Validate(std::nullopt), 0);
+    for (const std::string& damaged :
+         {std::string("%"), StandInCipher::Encipher(std::string(1 << 20, 'x') + "=%")}) {
+        EXPECT_EQ(desk.gateway.Validate(damaged), 0);
+        EXPECT_EQ(desk.gateway.Display(damaged), kEmptySummary);
+    }
+}
+
+TEST_F(HalvernSettings, AFailingCipherGivesNoNewSettings) {
+    desk.cipher.encryptFails = true;
+    Configure();
+    EXPECT_EQ(desk.settings, std::nullopt);
+    EXPECT_EQ(Messages(), ShownMessages{Notice("Failed to encrypt!")});
+}
+
+TEST(HalvernWithoutCipher, SaysSoAtEachUseAndGivesNoSettings) {
+    const InstalledPlugin plugin(Plugin_Path("Halvern"));
+    Merchant merchant;
+    const HostedGateway gateway("Halvern.PaymentGateway");
+    EXPECT_EQ(gateway.Display("stored"), kEmptySummary);
+    merchant.Then(EnterAccount(kHalvern));
+    EXPECT_EQ(gateway.Configure("stored"), std::nullopt);
+
+    EXPECT_EQ(merchant.messages,
+              (ShownMessages{{"Failed to create Quellith COM object!", "Halvern"},
+                             {"Failed to decrypt!", "Halvern"},
+                             {"Failed to decrypt!", "Halvern"},
+                             {"Failed to encrypt!", "Halvern"}}));
+}
+
+TEST_F(HalvernSettings, EachObjectHasErrorInfoForItsOwnInterfaceOnly) {
+    const HostedGateway second("Halvern.PymtGtwyProcessTrans");
+    const auto supports = [](const HostedGateway& object, REFIID id) {
+        return object.As<ISupportErrorInfo>()->InterfaceSupportsErrorInfo(id);
+    };
+    EXPECT_EQ(supports(desk.gateway, __uuidof(IPaymentGateway)), S_OK);
+    EXPECT_EQ(supports(desk.gateway, __uuidof(IPymtGtwyProcessTrans)), S_FALSE);
+    EXPECT_EQ(supports(second, __uuidof(IPymtGtwyProcessTrans)), S_OK);
+    EXPECT_EQ(supports(second, __uuidof(IPaymentGateway)), S_FALSE);
+
+    const TransactionResults before = {"Inquiry", "A1", "O1", "note"};
+    EXPECT_EQ(second.Process({.before = before}), before);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// Card transactions through the built Halvern.dll, from the host's order to the host's results.
+#include <iterator>
+
+#include "tests/plugins/card_plugin_test.h"
+
+namespace {
+
+const std::string kOffer =
+    "\n\nWould you like to view and/or print the customer transaction record?";
+const ShownMessage kCompleted = {"Transaction Completed." + kOffer, "Confirmation",
+                                 MB_YESNO | MB_ICONQUESTION};
+const ShownMessage kDeclined = {"Transaction Declined." + kOffer, "Confirmation",
+                                MB_YESNO | MB_ICONQUESTION};
+
+// The results of an order that has been through a transaction before.
+const TransactionResults kHeld = {"Inquiry", "A1", "O1"};
+
+ShownMessage Error(const std::string& text) {
+    return {text, "Error information", MB_ICONERROR};
+}
+
+bool IsTimeStamp(const std::string& orderId) {
+    return orderId.size() == 17 && orderId.starts_with("20") &&
+           orderId.find_first_not_of("0123456789") == orderId.npos;
+}
+
+// While it lives, the shell of this process prints a text file by renaming it.
+class StandInPrinter {
+public:
+    StandInPrinter() {
+        RegCreateKeyA(HKEY_CURRENT_USER, kKey, &classes_);
+        RegSetValueA(classes_, ".txt", REG_SZ, "text", 0);
+        RegSetValueA(classes_, R"(text\shell\Print\command)", REG_SZ,
+                     R"(cmd /c move /y "%1" "%1.printed")", 0);
+        RegOverridePredefKey(HKEY_CLASSES_ROOT, classes_);
+    }
+    ~StandInPrinter() {
+        RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+        RegCloseKey(classes_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+    }
+
+    // Waits up to a minute for the file to be printed, and gives its bytes.
+    std::string Take(const std::string& file) const {
+        const std::string printed = file + ".printed";
+        for (int i = 0; i < 600 && !std::filesystem::exists(printed); ++i) Sleep(100);
+        const std::string bytes(
+            std::istreambuf_iterator<char>(std::ifstream(printed, std::ios::binary).rdbuf()), {});
+        std::filesystem::remove(printed);
+        return bytes;
+    }
+
+private:
+    static constexpr char kKey[] = R"(Software\StandInPrinter)";
+    HKEY classes_ = nullptr;
+};
+
+class HalvernTransaction : public CardPluginTest<kHalvern> {
+protected:
+    HalvernTransaction() { Configure(); }
+
+    void ExpectFailure(const std::string& message) {
+        EXPECT_EQ(Run("Sale", kHeld),
+                  (TransactionResults{"Payment Not Received Yet", "A1", "O1", message}));
+        EXPECT_EQ(Messages(), ShownMessages{Error(message)});
+    }
+
+    // Runs an approved sale and lets `step` work its record; the record must then still be open.
+    void OpenRecord(const Merchant::Step& step) {
+        gateway.Approve("OK", "R123");
+        merchant.answer = IDYES;
+        merchant.Then(Submit(kHalvern, "Sale")).Then(step).ThenPress(IDOK).ThenPress(IDCANCEL);
+        EXPECT_EQ(desk.Process().paymentStatus, "Payment Received");
+    }
+
+    const std::string printFile =
+        std::filesystem::path(Plugin_Path("Halvern")).replace_filename("Transaction.txt").string();
+};
+
+TEST_F(HalvernTransaction, ASaleCarriesTheWholeOrder) {
+    gateway.Approve("OK", "R123");
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Process Halvern Transaction");
+        EXPECT_EQ(dialog.TabOrder(), (std::vector<int>{Halvern_Type, Halvern_Submit, IDCANCEL}));
+        EXPECT_EQ(DefaultButtonOf(dialog), Halvern_Submit);
+        EXPECT_EQ(TextsOf(dialog, {Halvern_CardHolder, Halvern_CardNumber, Halvern_ExpiryMonth,
+                                   Halvern_ExpiryYear, Halvern_Amount, Halvern_Authorization}),
+                  (Texts{"Jane Q Doe", "4111111111111111", "July", "2034", "10.00", ""}));
+        Submit(kHalvern, "Sale")(dialog);
+    });
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.Text(Halvern_Authorization), "R123");
+        dialog.Press(IDCANCEL);
+    });
+    EXPECT_EQ(desk.Process({}), (TransactionResults{"Payment Received", "R123", "R123"}));
+    EXPECT_EQ(Messages(), ShownMessages{kCompleted});
+    EXPECT_EQ(desk.order.references, 0);
+
+    const GatewayVisit visit = gateway.OnlyVisit();
+    EXPECT_EQ(visit.suite, "SSL_RSA_WITH_RC4_128_SHA");
+    EXPECT_PRED1(IsTimeStamp, visit.Text("oid"));
+    ExpectFields(visit, {{"CF", "CornerShop"}, {"userid", "KvOrderDesk"}, {"res", 0}});
+    ExpectFields(visit, {{"CN", "4111111111111111"}, {"EM", "07"}, {"EY", "34"}});
+    ExpectFields(visit, {{"subtotal", 10.0F}, {"tax", 1.5F}, {"shipping", 5.0F}, {"TOTAL", 16.5F}});
+    ExpectFields(visit, {{"bcompany", "Doe Trading"}, {"phone", "555-0100"}, {"fax", "555-0199"}});
+    ExpectFields(visit, {{"email", "jane@shopper.example"}, {"comments", "Leave at the door"}});
+    ExpectFields(visit, {{"nitems", 1}, {"item_0_price", 10.0F}, {"item_0_quantity", 1}});
+    ExpectFields(visit,
+                 {{"item_0_itemid", "Kv Order Desk"}, {"item_0_description", "Kv Order Desk"}});
+    for (const std::string to : {"b", "s"}) {
+        ExpectFields(visit, {{to + "name", "Jane Doe"},
+                             {to + "addr1", "12 Elm Street"},
+                             {to + "addr2", "Suite 3"},
+                             {to + "city", "Springfield"},
+                             {to + "state", "IL"},
+                             {to + "zip", "62701"},
+                             {to + "country", "US"}});
+    }
+}
+
+TEST_F(HalvernTransaction, EachTypeApprovedAndDeclined) {
+    const struct {
+        std::string name;
+        int chargeType;
+        std::string approved, declined;
+    } types[] = {
+        {"Sale", 0, "Payment Received", "Payment Declined"},
+        {"PreAuthorization", 1, "Payment Preauthorized", "Payment Declined"},
+        {"PostAuthorization", 2, "Payment Received", "Payment Not Received Yet"},
+        {"Credit", 3, "Refunded", "Payment Declined"},
+    };
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.name);
+        gateway.Approve("OK", "R1");
+        EXPECT_EQ(Run(type.name, kHeld), (TransactionResults{type.approved, "R1", "R1"}));
+        const GatewayVisit visit = gateway.OnlyVisit();
+        EXPECT_EQ(visit.Number("TYPE"), type.chargeType);
+        EXPECT_EQ(visit.Text("oid") == "A1", type.name == "PostAuthorization");
+
+        gateway.Decline("No funds", "R2");
+        EXPECT_EQ(Run(type.name, kHeld),
+                  (TransactionResults{type.declined, "R2", "R2", "No funds"}));
+        EXPECT_EQ(Messages(), (ShownMessages{kCompleted, kDeclined}));
+        gateway.Reset();
+    }
+}
+
+TEST_F(HalvernTransaction, AnAnswerWithoutAnApprovalIsADecline) {
+    const std::pair<GatewayFields, TransactionResults> cases[] = {
+        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}, {"REF", "R3"}},
+         {"Payment Declined", "R3", "R3", "This is not a valid credit card."}},
+        {{{"APPROVAL", "N"}}, {"Payment Declined", "A1", "O1"}},
+        {{{"TIME", "noon"}}, {"Payment Declined", "A1", "O1"}},
+    };
+    for (const auto& [answer, results] : cases) {
+        gateway.Answer(answer);
+        EXPECT_EQ(Run("Sale", kHeld), results);
+        EXPECT_EQ(Messages(), ShownMessages{kDeclined});
+    }
+}
+
+TEST_F(HalvernTransaction, AFailedExchangeIsReported) {
+    gateway.Refuse(4037);
+    ExpectFailure("CC-4037: No matching PREAUTH transaction found.");
+    gateway.Script({.hangUp = GatewayHangUp::AfterRequest});
+    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed.");
+
+    const std::string closedPort = std::to_string(LoopbackListener().Port());
+    Configure({.port = closedPort});
+    ExpectFailure("CC-2501: Unable to connect to SSL Server.");
+
+    {
+        const LongKeyFile soonGone;
+        Configure({.keyFile = soonGone.path});
+    }
+    ExpectFailure("CC-2603: Unable to open/parse client certificate file.");
+}
+
+TEST_F(HalvernTransaction, BadInputIsReportedAndNothingIsSent) {
+    desk.amount = std::nullopt;
+    ExpectFailure("CC-7003: Item price must be supplied.");
+    desk.amount = "10";
+
+    desk.cipher.decryptFails = true;
+    ExpectFailure("CC-3001: Request configuration filename must be supplied.");
+    desk.cipher.decryptFails = false;
+
+    ThenSubmit(merchant, kHalvern, "Sale");
+    EXPECT_EQ(desk.gateway.Process({desk.settings, nullptr, "10"}).additionalInfo,
+              "CC-4004: Order credit card number must be supplied.");
+    Messages();
+
+    Configure({.port = std::to_string(StandInGateway::Port() + 65536)});
+    ExpectFailure("CC-3004: Request port numuber must be supplied.");
+    EXPECT_TRUE(gateway.Visits().empty());
+}
+
+TEST_F(HalvernTransaction, OddFieldsGoOutCleanedAndCut) {
+    desk.order.fields["Ecom_ShipTo_Postal_Name_Last"] =
+        "O'Br\xEF"
+        "en%s";
+    desk.order.fields["Order_AddInfo"] = std::string(100'000, 'c');
+    desk.order.fields.erase("TaxSummary");
+    EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
+    ExpectFields(gateway.OnlyVisit(), {{"bname",
+                                        "Jane O Br\xEF"
+                                        "en s"},
+                                       {"comments", std::string(253, 'c')},
+                                       {"TOTAL", 15.0F}});
+}
+
+TEST_F(HalvernTransaction, LaterSubmitsUseAndKeepTheFirstOnesReference) {
+    gateway.Approve("OK", "R1");
+    gateway.Refuse(2202);
+    gateway.Answer({{"APPROVAL", "Y"}});
+    merchant.Then(Submit(kHalvern, "PreAuthorization")).Then(Submit(kHalvern, "PostAuthorization"));
+    EXPECT_EQ(Run("PostAuthorization"), (TransactionResults{"Payment Received", "R1", "R1"}));
+
+    const auto visits = gateway.Visits();
+    ASSERT_EQ(visits.size(), 3U);
+    ExpectFields(visits[2], {{"oid", "R1"}, {"nitems", 1}, {"TOTAL", 16.5F}});
+}
+
+TEST_F(HalvernTransaction, APostAuthorizationWithoutACodeWarnsAndGoesOn) {
+    Run("PostAuthorization");
+    EXPECT_EQ(Messages(),
+              (ShownMessages{Error("Missing Authorization Code for PostAuth"), kCompleted}));
+    EXPECT_PRED1(IsTimeStamp, gateway.OnlyVisit().Text("oid"));
+}
+
+TEST_F(HalvernTransaction, ATestStoreSendsTestsAndNoPostAuthorization) {
+    merchant.Then([](const Screen& dialog) {
+        dialog.Check(Halvern_TestStore, true);
+        dialog.Press(IDOK);
+    });
+    desk.Configure();
+
+    EXPECT_EQ(Run("PostAuthorization", kHeld), kHeld);
+    EXPECT_EQ(Messages(), (ShownMessages{{"Post Authorization must be done in Live Mode.\n"
+                                          "You can not Post Authorize a test transaction.",
+                                          "Information", MB_ICONINFORMATION}}));
+    Run("Sale");
+    EXPECT_EQ(gateway.OnlyVisit().Number("res"), 1);
+}
+
+TEST_F(HalvernTransaction, OpensByThePaymentStatusAndClosesWithoutAChange) {
+    const struct {
+        HostText status;
+        std::string type, month, monthName;
+    } cases[] = {
+        {"Refunded", "Sale", "01", "January"},
+        {"Inquiry", "PreAuthorization", "12", "December"},
+        {std::nullopt, "PostAuthorization", "0", ""},
+        {"In Dispute", "Credit", "21", ""},
+    };
+    for (const auto& shown : cases) {
+        desk.order.fields["Ecom_Payment_Card_ExpDate_Month"] = shown.month;
+        merchant.Then([&](const Screen& dialog) {
+            EXPECT_EQ(TextsOf(dialog, {Halvern_Type, Halvern_ExpiryMonth}),
+                      (Texts{shown.type, shown.monthName}));
+            dialog.Close();
+        });
+        const TransactionResults before = {shown.status, "A1", "O1", "note"};
+        EXPECT_EQ(desk.gateway.Process({desk.settings, &desk.order, "1", "Refunded", before}),
+                  before);
+    }
+}
+
+TEST_F(HalvernTransaction, TheRecordIsShownAndPrinted) {
+    const StandInPrinter printer;
+    OpenRecord([](const Screen& record) {
+        EXPECT_EQ(record.Caption(), "Customer Transaction Record");
+        EXPECT_EQ(DefaultButtonOf(record), IDOK);
+        EXPECT_NE(record.Text(Halvern_Record).find("Visa\t\t$16.50 US Dollars"), std::string::npos);
+        record.Press(Halvern_Print);
+    });
+
+    const std::string printed = printer.Take(printFile);
+    EXPECT_TRUE(printed.starts_with("========== TRANSACTION RECORD ==========\r\n\r\n")) << printed;
+    EXPECT_TRUE(
+        printed.ends_with("AUTHOR. #  :\tR123\r\n\r\n\t\tAPPROVED - Thank You\r\n\r\n"
+                          "SIGNATURE\r\n\r\n\r\n__________________\r\n"));
+}
+
+TEST_F(HalvernTransaction, ARecordThatCannotBeWrittenIsReported) {
+    std::filesystem::create_directory(printFile);
+    OpenRecord([](const Screen& record) { record.Press(Halvern_Print); });
+    std::filesystem::remove(printFile);
+
+    ASSERT_EQ(merchant.messages.size(), 2U);
+    EXPECT_TRUE(merchant.messages[1].text.starts_with(printFile)) << merchant.messages[1];
+}
+
+}  // namespace
