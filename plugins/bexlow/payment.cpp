@@ -54,12 +54,18 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     const BexlowSettings& settings = payment.settings;
     Connection_SetAccount(connection, {settings.storeName, settings.keyFile, settings.host,
                                        Text_ReadInteger(settings.port)});
-    if (!Order_SetConnection(order, connection)) warn(Error_Text(Order_GetLastError(order)));
+    // Order_Process would dial even a connection that was refused.
+    if (!Order_SetConnection(order, connection)) {
+        BexlowOutcome refusal = OutcomeOfFailure(order);
+        warn(refusal.message);
+        return refusal;
+    }
 
     FillOrder(order, payment, type);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
-        if (payment.authorizationNumber.empty())
+        if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");
+        }
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }
     return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);

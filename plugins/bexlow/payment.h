@@ -22,7 +22,7 @@ struct BexlowOutcome {
     std::string errorText;
 };
 
-// Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand; that does
-// not stop the request.
+// Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
+// settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);

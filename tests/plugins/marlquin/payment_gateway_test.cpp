@@ -6,12 +6,10 @@
 #include "base/scope_guard.h"
 #include "plugins/marlquin/build_settings.h"
 #include "tests/plugins/marlquin/test_keys.h"
+#include "tests/support/host/control_ids.h"
 #include "tests/support/host/host.h"
 
 namespace {
-
-constexpr int kNumber = 1000;
-constexpr int kLanguage = 1001;
 
 std::string Stored(std::string_view plain) {
     return std::string(SettingsCipher_Encrypt(plain, TestKeys()));
@@ -37,19 +35,21 @@ protected:
 TEST_F(Marlquin, AsksForBothValuesAndStoresThem) {
     merchant.Then([](const Screen& dialog) {
         EXPECT_EQ(dialog.Caption(), "Marlquin Settings");
-        EXPECT_EQ(dialog.TabOrder(), (std::vector{kNumber, kLanguage, IDOK, IDCANCEL}));
-        EXPECT_EQ(dialog.Choices(kLanguage), (std::vector<std::string>{"english", "french"}));
+        EXPECT_EQ(dialog.TabOrder(),
+                  (std::vector<int>{Marlquin_MerchantNumber, Marlquin_Language, IDOK, IDCANCEL}));
+        EXPECT_EQ(dialog.Choices(Marlquin_Language),
+                  (std::vector<std::string>{"english", "french"}));
         SetFocus(dialog.Item(IDOK));
         dialog.Press(IDOK);
     });
     merchant.Then([](const Screen& dialog) {
-        EXPECT_EQ(dialog.FocusedId(), kNumber);
-        dialog.Type(kNumber, " A&B=\xE9%s");
+        EXPECT_EQ(dialog.FocusedId(), Marlquin_MerchantNumber);
+        dialog.Type(Marlquin_MerchantNumber, " A&B=\xE9%s");
         dialog.Press(IDOK);
     });
     merchant.Then([](const Screen& dialog) {
-        EXPECT_EQ(dialog.FocusedId(), kLanguage);
-        dialog.Choose(kLanguage, "french");
+        EXPECT_EQ(dialog.FocusedId(), Marlquin_Language);
+        dialog.Choose(Marlquin_Language, "french");
         dialog.Press(IDOK);
     });
     const HostText stored = gateway.Configure(std::nullopt);
@@ -66,9 +66,9 @@ TEST_F(Marlquin, AsksForBothValuesAndStoresThem) {
 
 TEST_F(Marlquin, StartsFromTheStoredValuesAndKeepsOnlyItsOwnTwo) {
     merchant.Then([](const Screen& dialog) {
-        EXPECT_EQ(dialog.Text(kNumber), "12345");
-        EXPECT_EQ(dialog.Text(kLanguage), "english");
-        dialog.Type(kNumber, std::string(101, '7'));
+        EXPECT_EQ(dialog.Text(Marlquin_MerchantNumber), "12345");
+        EXPECT_EQ(dialog.Text(Marlquin_Language), "english");
+        dialog.Type(Marlquin_MerchantNumber, std::string(101, '7'));
         dialog.Press(IDOK);
     });
     EXPECT_EQ(Plain(gateway.Configure(Stored("x=1&language=english&MerchantNumber=12345"))),
@@ -78,7 +78,7 @@ TEST_F(Marlquin, StartsFromTheStoredValuesAndKeepsOnlyItsOwnTwo) {
 TEST_F(Marlquin, CancelAndTheCloseBoxGiveNoSettings) {
     const std::string stored = Stored("MerchantNumber=1&language=French");
     merchant.ThenPress(IDCANCEL).Then([](const Screen& dialog) {
-        EXPECT_EQ(dialog.Text(kLanguage), "");
+        EXPECT_EQ(dialog.Text(Marlquin_Language), "");
         dialog.Close();
     });
     EXPECT_EQ(gateway.Configure(stored), std::nullopt);
