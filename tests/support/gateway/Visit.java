@@ -22,7 +22,7 @@ final class Visit {
     private static final int CANNOT_DECODE = 2204;
     private static final int UNSUPPORTED_MODULE = 2205;
     private static final DateTimeFormatter TIME_FORM =
-        DateTimeFormatter.ofPattern("EEE MMM dd HH:mm:ss yyyy", Locale.US);
+        DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss", Locale.US);
 
     private final StandInGateway gateway;
     private final Script script;
