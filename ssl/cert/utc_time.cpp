@@ -42,7 +42,7 @@ uint32_t Time_ToSeconds(const TimeFields* fields) {
     using namespace std::chrono;
     const auto firstOfMonth =
         year(kBaseYear + static_cast<int>(fields->year)) / month(fields->month + 1) / 1;
-    const sys_days date = sys_days(firstOfMonth) + days(fields->day) - days(1);
+    const sys_days date = sys_days{firstOfMonth} + days(fields->day) - days(1);
     if (date < sys_days() || date > kLastDay) return kTimeOutOfRange;
 
     const auto dayCount = static_cast<uint32_t>(date.time_since_epoch().count());
