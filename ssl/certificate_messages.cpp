@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr size_t kLength24Size = 3;
-
 // The end entity goes first on the wire.
-void WriteChain(ByteWriter& message, const CertificateNode* chain) {
+void WriteChain(auto& message, const CertificateNode* chain) {
     if (!chain) return;
     WriteChain(message, chain->next);
     message.Vector24(chain->der.View());
@@ -51,18 +49,14 @@ int AddCaName(ByteView name, SslContext* context) {
 }  // namespace
 
 int Ssl_EncodeCertificate(SslRecord* out, SslContext* context) {
-    size_t total = 0;
-    for (const CertificateNode* node = context->localChain; node; node = node->next) {
-        total += kLength24Size + node->der.length;
-    }
     if (!SslContext_IsServer(context)) {
         SslContext_SetFlag(context, SslFlag_SendCertificateVerify, true);
     }
-    return Ssl_BuildMessage(out, HandshakeType_Certificate, kLength24Size + total,
-                            [&](ByteWriter& message) {
-                                message.U24(total);
-                                WriteChain(message, context->localChain);
-                            });
+    const auto chain = [&](auto& message) { WriteChain(message, context->localChain); };
+    return Ssl_BuildMessage(out, HandshakeType_Certificate, [&](auto& message) {
+        message.U24(Layout_Size(chain));
+        chain(message);
+    });
 }
 
 int Ssl_ProcessCertificate(uint32_t length, const uint8_t* body, SslContext* context) {
@@ -107,6 +101,6 @@ int Ssl_EncodeCertificateVerify(SslRecord* out, SslContext* context) {
 
     ScopedBuffer signature;
     RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Sign, context->privateKey, hash, &signature, context));
-    return Ssl_BuildMessage(out, HandshakeType_CertificateVerify, 2 + signature.length,
-                            [&](ByteWriter& message) { message.Vector16(signature.Bytes()); });
+    return Ssl_BuildMessage(out, HandshakeType_CertificateVerify,
+                            [&](auto& message) { message.Vector16(signature.Bytes()); });
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // In the order of the default offer.
-constexpr CipherSuiteEntry kCipherSuiteTable[] = {
+constexpr CipherSuiteEntry CipherSuiteTable[] = {
     {SslSuite_RsaDes3Sha, false, KeyExchangeKind_Rsa, &kSha1MacSpec, &kDes3CipherSpec},
     {SslSuite_RsaRc4Sha, false, KeyExchangeKind_Rsa, &kSha1MacSpec, &kRc4CipherSpec},
     {SslSuite_RsaRc4Md5, false, KeyExchangeKind_Rsa, &kMd5MacSpec, &kRc4CipherSpec},
@@ -74,7 +74,7 @@ constexpr CipherSuiteEntry kNullCipherSuite = {SslSuite_Null, true, KeyExchangeK
                                                &kNullMacSpec, &kNullCipherSpec};
 
 int CipherSuite_Find(uint16_t id, const CipherSuiteEntry** entry) {
-    for (const CipherSuiteEntry& suite : kCipherSuiteTable) {
+    for (const CipherSuiteEntry& suite : CipherSuiteTable) {
         if (suite.id != id) continue;
         *entry = &suite;
         return 0;
@@ -88,8 +88,8 @@ int Ssl_SelectSuite(uint16_t id, SslContext* context) {
 }
 
 int Ssl_BuildDefaultSuites(SslBuffer* out) {
-    RETURN_IF_ERROR(ReserveList(out, std::size(kCipherSuiteTable) * sizeof(uint16_t)));
-    for (const CipherSuiteEntry& suite : kCipherSuiteTable) {
+    RETURN_IF_ERROR(ReserveList(out, std::size(CipherSuiteTable) * sizeof(uint16_t)));
+    for (const CipherSuiteEntry& suite : CipherSuiteTable) {
         if (KeyExchange_IsCertified(suite.keyExchange) && suite.cipher->keyLength > 0) {
             AppendId(out, suite.id);
         }

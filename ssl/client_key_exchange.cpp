@@ -1,8 +1,7 @@
-// The ClientKeyExchange that a client sends.
+// The RSA ClientKeyExchange that a client sends.
 #include "base/byte_writer.h"
 #include "base/result.h"
 #include "ssl/handshake.h"
-#include "ssl/key_exchange.h"
 #include "ssl/messages.h"
 #include "ssl/toolkit.h"
 
@@ -26,15 +25,6 @@ int Ssl_MakePreMasterSecret(SslContext* context) {
                                  secret.Reserve(kRsaPreMasterSecretSize - sizeof(uint16_t)));
 }
 
-int Ssl_EncodeClientKeyExchange(SslRecord* out, SslContext* context) {
-    switch (context->suite->keyExchange) {
-        case KeyExchangeKind_Rsa:
-        case KeyExchangeKind_RsaExport: return Ssl_EncodeRsaClientKeyExchange(out, context);
-        case KeyExchangeKind_DhAnon: return Ssl_EncodeDhClientKeyExchange(out, context);
-        default: return SslError_Unsupported;
-    }
-}
-
 int Ssl_EncodeRsaClientKeyExchange(SslRecord* out, SslContext* context) {
     RETURN_IF_ERROR(Ssl_MakePreMasterSecret(context));
     KeyObject* serverKey = nullptr;
@@ -44,5 +34,5 @@ int Ssl_EncodeRsaClientKeyExchange(SslRecord* out, SslContext* context) {
     ScopedBuffer encrypted;
     RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Encrypt, serverKey, context->preMasterSecret.Bytes(),
                                &encrypted, context));
-    return Ssl_BuildMessage(out, HandshakeType_ClientKeyExchange, encrypted.Bytes());
+    return Ssl_WrapMessage(out, HandshakeType_ClientKeyExchange, encrypted.Bytes());
 }

@@ -28,6 +28,23 @@ int MarkFailure(int result, SslContext* context) {
     return result;
 }
 
+// For a step that cannot be repeated, such as acting on a record. Were the context left open after
+// its error, the next call would go on with a handshake that one side has refused.
+int MarkAnyError(int result, SslContext* context) {
+    if (result != 0) context->state = SslState_Failed;
+    return result;
+}
+
+int ProcessRecord(const SslRecord& record, SslContext* context) {
+    switch (record.contentType) {
+        case ContentType_Ssl2: return SslV2_ProcessMessage(record, context);
+        case ContentType_ChangeCipherSpec: return Ssl_ProcessChangeCipherSpec(record, context);
+        case ContentType_Alert: return Ssl_ProcessAlert(record, context);
+        case ContentType_Handshake: return Ssl_ProcessHandshakeRecord(record, context);
+        default: return SslError_Protocol;
+    }
+}
+
 int EnsureHandshake(SslContext* context) {
     RETURN_IF_ERROR(CheckOpen(context));
     while (!SslContext_TestFlag(context, SslFlag_HandshakeDone)) {
@@ -95,22 +112,21 @@ int Ssl_Handshake(SslContext* context) {
 
 int Ssl_HandshakeStep(SslContext* context) {
     RETURN_IF_ERROR(CheckOpen(context));
-    if (context->state == SslState_Idle) RETURN_IF_ERROR(Ssl_StartHandshake(context));
+    if (context->state == SslState_Idle) {
+        RETURN_IF_ERROR(MarkAnyError(Ssl_StartHandshake(context), context));
+    }
     RETURN_IF_ERROR(Ssl_FlushWriteQueue(context));
 
     SslRecord record;
-    RETURN_IF_ERROR(Ssl_ReadRecord(&record, context));
+    const int result = Ssl_ReadRecord(&record, context);
+    // A refused record may have been decrypted in place, so it cannot be read again.
+    if (result == SslError_Protocol) context->state = SslState_Failed;
+    RETURN_IF_ERROR(result);
     return Ssl_DispatchRecord(record, context);
 }
 
 int Ssl_DispatchRecord(const SslRecord& record, SslContext* context) {
-    switch (record.contentType) {
-        case ContentType_Ssl2: return SslV2_ProcessMessage(record, context);
-        case ContentType_ChangeCipherSpec: return Ssl_ProcessChangeCipherSpec(record, context);
-        case ContentType_Alert: return Ssl_ProcessAlert(record, context);
-        case ContentType_Handshake: return Ssl_ProcessHandshakeRecord(record, context);
-        default: return SslError_Protocol;
-    }
+    return MarkAnyError(ProcessRecord(record, context), context);
 }
 
 int Ssl_Write(const uint8_t* data, uint32_t* count, SslContext* context) {

@@ -107,12 +107,14 @@ struct SslContext {
     HandshakeHashPair ownFinishedHash;
     HandshakeHashPair peerFinishedHash;
 
-    SslBuffer reassembly;     // the start of a handshake message that goes on in the next record
-    SslBuffer recordBuffer;   // the record being read
-    uint32_t recordReceived;  // how much of it has come
+    SslBuffer reassembly;         // room for a handshake message that goes on in the next record
+    uint32_t reassemblyReceived;  // how much of it has come
+    SslBuffer recordBuffer;       // the record being read
+    uint32_t recordReceived;      // how much of it has come
     WriteQueueEntry* writeQueue;
-    SslBuffer pendingData;     // application data that did not fit the reader's buffer
-    uint32_t pendingPosition;  // how much of it has been delivered
+    WriteQueueEntry* writeQueueLast;  // meaningful while the queue is not empty
+    SslBuffer pendingData;            // application data that did not fit the reader's buffer
+    uint32_t pendingPosition;         // how much of it has been delivered
 };
 
 inline bool SslContext_IsServer(const SslContext* context) {

@@ -8,7 +8,7 @@ int Ssl_EncodeFinished(SslRecord* out, SslContext* context) {
         SslContext_IsServer(context) ? FinishedSender_Server : FinishedSender_Client;
     FinishedHash hash;
     RETURN_IF_ERROR(Ssl_ComputeFinishedHash(hash, &context->ownFinishedHash, sender, context));
-    return Ssl_BuildMessage(out, HandshakeType_Finished, hash);
+    return Ssl_WrapMessage(out, HandshakeType_Finished, hash);
 }
 
 int Ssl_ProcessFinished(uint32_t length, const uint8_t* body, SslContext* context) {

@@ -6,6 +6,7 @@
 #include "ssl/chain.h"
 #include "ssl/context.h"
 #include "ssl/key_derivation.h"
+#include "ssl/key_exchange.h"
 #include "ssl/messages.h"
 #include "ssl/server.h"
 #include "ssl/session_cache.h"
@@ -26,9 +27,9 @@ void StepUpServer(SslContext* context) {
 int StepUpClient(SslContext* context) {
     uint32_t grant = StepUpGrant_None;
     RETURN_IF_ERROR(Ssl_CheckStepUp(context, context->peerChain, &grant));
-    if (SslContext_TestFlag(context, SslFlag_SteppedUp))
+    if (SslContext_TestFlag(context, SslFlag_SteppedUp)) {
         return grant != StepUpGrant_None ? 0 : SslError_Protocol;
-
+    }
     if (grant != StepUpGrant_None) {
         SslContext_SetFlag(context, SslFlag_StepUpCertificate | SslFlag_StepUpPending, true);
     }
@@ -116,12 +117,7 @@ int AfterServerCertificate(SslContext* context) {
         case KeyExchangeKind_Fortezza: context->state = SslState_AwaitServerKeyExchange; break;
         default: break;
     }
-    if (!SslContext_TestFlag(context, SslFlag_StepUpAllowed)) return 0;
-
-    // No alert goes out, but calling again must not carry the handshake past the refusal.
-    const int result = StepUpClient(context);
-    if (result != 0) context->state = SslState_Failed;
-    return result;
+    return SslContext_TestFlag(context, SslFlag_StepUpAllowed) ? StepUpClient(context) : 0;
 }
 
 int AfterCertificate(SslContext* context) {

@@ -1,8 +1,7 @@
 // The SSL 3.0 handshake: its state machine, and the frame around each message.
 #pragma once
 
-#include "base/byte_writer.h"
-#include "base/result.h"
+#include "ssl/layout.h"
 #include "ssl/record.h"
 #include "ssl/ssl.h"
 
@@ -28,26 +27,21 @@ constexpr uint32_t kStartClientEvent = 101;
 using HandshakeEncoder = int (*)(SslRecord* out, SslContext* context);
 using HandshakeProcessor = int (*)(uint32_t length, const uint8_t* body, SslContext* context);
 
-// Fills an empty record with a message. `writeBody(ByteWriter&)` must write exactly `length` bytes;
-// if it cannot, as when a field is too long for its width, the result is SslError_BadArgument.
-template <typename WriteBody>
-int Ssl_BuildMessage(SslRecord* out, HandshakeType type, size_t length, WriteBody writeBody) {
-    constexpr uint32_t kHeaderSize = 4;
+// Fills an empty record with a message whose body has this layout.
+template <typename Layout>
+int Ssl_BuildMessage(SslRecord* out, HandshakeType type, Layout body) {
     out->contentType = ContentType_Handshake;
     out->version = SslVersion_Ssl3;
-    RETURN_IF_ERROR(SslBuffer_Alloc(&out->body, kHeaderSize + length));
-
-    ByteWriter message(out->body.Bytes());
-    message.U8(type);
-    message.U24(length);
-    writeBody(message);
-    return message.Finished() ? 0 : SslError_BadArgument;
+    return Layout_Encode(&out->body, [&](auto& message) {
+        message.U8(type);
+        message.U24(Layout_Size(body));
+        body(message);
+    });
 }
 
 // The same for a body that is at hand.
-inline int Ssl_BuildMessage(SslRecord* out, HandshakeType type, ByteView body) {
-    return Ssl_BuildMessage(out, type, body.size(),
-                            [&](ByteWriter& message) { message.Bytes(body); });
+inline int Ssl_WrapMessage(SslRecord* out, HandshakeType type, ByteView body) {
+    return Ssl_BuildMessage(out, type, [&](auto& message) { message.Bytes(body); });
 }
 
 // Works out the offer, looks for a session to resume and, on a client, queues the first hello.

@@ -1,4 +1,6 @@
 // Handshake messages on their way in and out: reassembly, admission by state, and hashing.
+#include <algorithm>
+
 #include "base/byte_reader.h"
 #include "base/memory.h"
 #include "base/result.h"
@@ -92,10 +94,16 @@ int ProcessWholeMessages(ByteView& bytes, SslContext* context) {
     }
 }
 
-int Append(SslBuffer* buffer, ByteView bytes) {
-    const uint32_t held = buffer->length;
-    RETURN_IF_ERROR(SslBuffer_Resize(buffer, held + bytes.size()));
-    Mem_Copy(buffer->data + held, bytes.data(), bytes.size());
+// Growing copies what is held. Doubling keeps that linear in a message's length, however finely
+// the peer cuts it up.
+int AddToReassembly(ByteView bytes, SslContext* context) {
+    SslBuffer& room = context->reassembly;
+    const uint32_t held = context->reassemblyReceived;
+    const uint32_t needed = held + bytes.size();
+    if (needed > room.length) RETURN_IF_ERROR(SslBuffer_Resize(&room, std::max(needed, 2 * held)));
+
+    Mem_Copy(room.data + held, bytes.data(), bytes.size());
+    context->reassemblyReceived = needed;
     return 0;
 }
 
@@ -105,13 +113,14 @@ int Ssl_ProcessHandshakeRecord(const SslRecord& record, SslContext* context) {
     SslBuffer& reassembly = context->reassembly;
     ByteView bytes = record.body.Bytes();
     if (reassembly.data) {
-        RETURN_IF_ERROR(Ssl_FailOnError(Append(&reassembly, bytes), context));
-        bytes = reassembly.Bytes();
+        RETURN_IF_ERROR(Ssl_FailOnError(AddToReassembly(bytes, context), context));
+        bytes = reassembly.Bytes().first(context->reassemblyReceived);
     }
     RETURN_IF_ERROR(ProcessWholeMessages(bytes, context));
 
     if (bytes.empty()) return SslBuffer_Free(&reassembly);
     if (bytes.data() == reassembly.data) return 0;
+    context->reassemblyReceived = bytes.size();
     return Ssl_FailOnError(SslBuffer_Assign(&reassembly, bytes), context);
 }
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// A ServerHello without its session id.
-constexpr uint32_t kBareServerHelloSize = 2 + kHelloRandomSize + 1 + 2 + 1;
+// A ServerHello whose session id is empty.
+constexpr uint32_t kBareServerHelloSize = 38;
 
 bool WasOffered(uint16_t suiteId, const SslContext* context) {
     const auto offered = SuiteList_Ids(context->offeredSuites);
@@ -34,17 +34,14 @@ int Ssl_EncodeClientHello(SslRecord* out, SslContext* context) {
 
     const auto suites = SuiteList_Ids(context->offeredSuites);
     const uint8_t compressions[] = {kNullCompression};
-    const size_t length = 2 + kHelloRandomSize + (1 + sessionId.length) +
-                          (2 + suites.size_bytes()) + (1 + sizeof compressions);
-    RETURN_IF_ERROR(
-        Ssl_BuildMessage(out, HandshakeType_ClientHello, length, [&](ByteWriter& message) {
-            message.U16(SslVersion_Ssl3);
-            message.Bytes(context->clientRandom);
-            message.Vector8(sessionId.Bytes());
-            message.U16(suites.size_bytes());
-            for (const uint16_t id : suites) message.U16(id);
-            message.Vector8(compressions);
-        }));
+    RETURN_IF_ERROR(Ssl_BuildMessage(out, HandshakeType_ClientHello, [&](auto& message) {
+        message.U16(SslVersion_Ssl3);
+        message.Bytes(context->clientRandom);
+        message.Vector8(sessionId.Bytes());
+        message.U16(suites.size_bytes());
+        for (const uint16_t id : suites) message.U16(id);
+        message.Vector8(compressions);
+    }));
 
     // The hashes begin with this message, which the sender adds next.
     return HandshakeHash_Init(context);

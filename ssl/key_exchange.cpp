@@ -1,6 +1,7 @@
 #include "ssl/key_exchange.h"
 
 #include "ssl/context.h"
+#include "ssl/messages.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ int Ssl_EncodeServerKeyExchange(SslRecord* out, SslContext* context) {
 int Ssl_ProcessServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {
     return RunByKeyExchange(Ssl_ProcessRsaServerKeyExchange, Ssl_ProcessDhServerKeyExchange,
                             context, length, body);
+}
+
+int Ssl_EncodeClientKeyExchange(SslRecord* out, SslContext* context) {
+    return RunByKeyExchange(Ssl_EncodeRsaClientKeyExchange, Ssl_EncodeDhClientKeyExchange, context,
+                            out);
 }
 
 int Ssl_ProcessClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {

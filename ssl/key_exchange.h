@@ -1,14 +1,16 @@
-// The ServerKeyExchange of RSA export and of anonymous Diffie-Hellman on both sides, the
-// Diffie-Hellman ClientKeyExchange, and the server's reading of the RSA one.
+// ServerKeyExchange and ClientKeyExchange on both sides. The client's RSA one, which every plain
+// handshake needs, is with its other messages in ssl/messages.h.
 #pragma once
 
 #include "ssl/handshake_hash.h"
 #include "ssl/record.h"
 #include "ssl/ssl.h"
 
-// These go by the suite's key exchange to one of those below, or give SslError_Unsupported.
+// These go by the suite's key exchange to its RSA or Diffie-Hellman form, or give
+// SslError_Unsupported.
 int Ssl_EncodeServerKeyExchange(SslRecord* out, SslContext* context);
 int Ssl_ProcessServerKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
+int Ssl_EncodeClientKeyExchange(SslRecord* out, SslContext* context);
 int Ssl_ProcessClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context);
 
 int Ssl_EncodeRsaServerKeyExchange(SslRecord* out, SslContext* context);

@@ -47,12 +47,10 @@ int Ssl_EncodeDhServerKeyExchange(SslRecord* out, SslContext* context) {
     RETURN_IF_ERROR(Bind(context->dhParams, context));
     RETURN_IF_ERROR(MakePublicValue(context->dhParams, context));
 
-    const ByteView publicValue = context->ownDhPublic.Bytes();
-    const size_t length = 2 + group->prime.length + 2 + group->base.length + 2 + publicValue.size();
-    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, length, [&](ByteWriter& message) {
+    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, [&](auto& message) {
         message.Vector16(group->prime.View());
         message.Vector16(group->base.View());
-        message.Vector16(publicValue);
+        message.Vector16(context->ownDhPublic.Bytes());
     });
 }
 
@@ -81,8 +79,8 @@ int Ssl_ComputeDhSecret(SslContext* context) {
 int Ssl_EncodeDhClientKeyExchange(SslRecord* out, SslContext* context) {
     RETURN_IF_ERROR(Ssl_ComputeDhSecret(context));
     const ByteView publicValue = context->ownDhPublic.Bytes();
-    return Ssl_BuildMessage(out, HandshakeType_ClientKeyExchange, 2 + publicValue.size(),
-                            [&](ByteWriter& message) { message.Vector16(publicValue); });
+    return Ssl_BuildMessage(out, HandshakeType_ClientKeyExchange,
+                            [&](auto& message) { message.Vector16(publicValue); });
 }
 
 int Ssl_ProcessDhClientKeyExchange(uint32_t length, const uint8_t* body, SslContext* context) {

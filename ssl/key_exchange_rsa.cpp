@@ -32,13 +32,10 @@ bool Ssl_UsesTempKey(const SslContext* context) {
 int Ssl_EncodeRsaParams(SslBuffer* out, KeyObject* key) {
     const RsaPublicKeyInfo* info = nullptr;
     RETURN_IF_ERROR(Ssl_CheckToolkit(KeyObject_GetInfo(&info, key, KeyInfo_RsaPublic)));
-    RETURN_IF_ERROR(
-        SslBuffer_Alloc(out, 2 + info->modulus.length + 2 + info->publicExponent.length));
-
-    ByteWriter params(out->Bytes());
-    params.Vector16(info->modulus.View());
-    params.Vector16(info->publicExponent.View());
-    return params.Finished() ? 0 : SslError_BadArgument;
+    return Layout_Encode(out, [&](auto& params) {
+        params.Vector16(info->modulus.View());
+        params.Vector16(info->publicExponent.View());
+    });
 }
 
 int Ssl_EncodeRsaServerKeyExchange(SslRecord* out, SslContext* context) {
@@ -49,8 +46,7 @@ int Ssl_EncodeRsaServerKeyExchange(SslRecord* out, SslContext* context) {
     ScopedBuffer signature;
     RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Sign, context->privateKey, hash, &signature, context));
 
-    const size_t length = params.length + 2 + signature.length;
-    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, length, [&](ByteWriter& message) {
+    return Ssl_BuildMessage(out, HandshakeType_ServerKeyExchange, [&](auto& message) {
         message.Bytes(params.Bytes());
         message.Vector16(signature.Bytes());
     });

@@ -25,7 +25,6 @@ int Ssl_EncodeCertificateVerify(SslRecord* out, SslContext* context);
 int Ssl_GetServerKey(SslContext* context, KeyObject** key);
 
 int Ssl_MakePreMasterSecret(SslContext* context);
-int Ssl_EncodeClientKeyExchange(SslRecord* out, SslContext* context);
 int Ssl_EncodeRsaClientKeyExchange(SslRecord* out, SslContext* context);
 
 int Ssl_EncodeFinished(SslRecord* out, SslContext* context);

@@ -42,7 +42,8 @@ inline int Ssl_WriteRecord(const SslRecord& record, SslContext* context) {
     return Ssl_WriteRecord(record.contentType, record.version, record.body.Bytes(), context);
 }
 
-// Hands a record to the processor of its content type. Application data has none.
+// Hands a record to the processor of its content type. Application data has none. Any error
+// fails the context, also one for which no alert goes out.
 int Ssl_DispatchRecord(const SslRecord& record, SslContext* context);
 
 // Decrypts `body` in place, checks it and narrows it to the content. A failure fails the context.

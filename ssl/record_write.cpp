@@ -41,9 +41,10 @@ int Ssl_QueueRecord(ScopedBuffer* bytes, uint32_t headerSize, SslContext* contex
         CipherState_Encrypt(&context->writeState, bytes->Bytes().subspan(headerSize), context));
 
     bytes->MoveTo(&entry->bytes);
-    WriteQueueEntry** end = &context->writeQueue;
-    while (*end) end = &(*end)->next;
+    WriteQueueEntry** end =
+        context->writeQueue ? &context->writeQueueLast->next : &context->writeQueue;
     *end = entry.release();
+    context->writeQueueLast = *end;
     SequenceNumber_Increment(&context->writeState.sequence);
     return 0;
 }

@@ -14,16 +14,19 @@ namespace {
 
 // With no session id, one suite and one compression method.
 constexpr uint32_t kMinClientHelloSize = 41;
+constexpr uint32_t kMinCompressionListSize = 2;
 
 constexpr SuiteListForm kHelloSuites{
     .entrySize = 2, .toSuiteId = SuiteList_PlainId, .peerOrder = true};
 
 int AppendName(SslBuffer* names, ByteView name) {
-    const size_t used = names->Bytes().size();
-    RETURN_IF_ERROR(SslBuffer_Resize(names, used + 2 + name.size()));
-    ByteWriter end(names->Bytes().subspan(used));
-    end.Vector16(name);
-    return end.Finished() ? 0 : SslError_BadArgument;
+    ScopedBuffer longer;
+    RETURN_IF_ERROR(Layout_Encode(&longer, [&](auto& list) {
+        list.Bytes(names->Bytes());
+        list.Vector16(name);
+    }));
+    longer.MoveTo(names);
+    return 0;
 }
 
 // The names that the program gave, then the subjects of the trusted certificates.
@@ -60,7 +63,8 @@ int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* con
     const auto sessionId = message.Vector8();
     const auto suites = message.Vector16();
     if (sessionId.size() > kMaxSessionIdSize || suites.empty() ||
-        suites.size() % kHelloSuites.entrySize != 0 || message.Remaining() < 2) {
+        suites.size() % kHelloSuites.entrySize != 0 ||
+        message.Remaining() < kMinCompressionListSize) {
         return SslError_Protocol;
     }
     RETURN_IF_ERROR(Ssl_TakeClientHello(sessionId, random, context));
@@ -83,8 +87,7 @@ int Ssl_EncodeServerHello(SslRecord* out, SslContext* context) {
         sessionId = passingId;
     }
 
-    const size_t length = 2 + kHelloRandomSize + 1 + sessionId.size() + 2 + 1;
-    return Ssl_BuildMessage(out, HandshakeType_ServerHello, length, [&](ByteWriter& message) {
+    return Ssl_BuildMessage(out, HandshakeType_ServerHello, [&](auto& message) {
         message.U16(SslVersion_Ssl3);
         message.Bytes(context->serverRandom);
         message.Vector8(sessionId);
@@ -98,20 +101,18 @@ int Ssl_EncodeCertificateRequest(SslRecord* out, SslContext* context) {
     ScopedBuffer names;
     RETURN_IF_ERROR(ListAuthorities(&names, context));
 
-    const size_t length = 1 + kTypes.size() + 2 + names.Bytes().size();
-    return Ssl_BuildMessage(out, HandshakeType_CertificateRequest, length,
-                            [&](ByteWriter& message) {
-                                message.Vector8(kTypes);
-                                message.Vector16(names.Bytes());
-                            });
+    return Ssl_BuildMessage(out, HandshakeType_CertificateRequest, [&](auto& message) {
+        message.Vector8(kTypes);
+        message.Vector16(names.Bytes());
+    });
 }
 
 int Ssl_EncodeServerHelloDone(SslRecord* out, SslContext*) {
-    return Ssl_BuildMessage(out, HandshakeType_ServerHelloDone, {});
+    return Ssl_WrapMessage(out, HandshakeType_ServerHelloDone, {});
 }
 
 int Ssl_EncodeHelloRequest(SslRecord* out, SslContext*) {
-    return Ssl_BuildMessage(out, HandshakeType_HelloRequest, {});
+    return Ssl_WrapMessage(out, HandshakeType_HelloRequest, {});
 }
 
 int Ssl_ProcessCertificateVerify(uint32_t length, const uint8_t* body, SslContext* context) {
@@ -123,7 +124,7 @@ int Ssl_ProcessCertificateVerify(uint32_t length, const uint8_t* body, SslContex
     RETURN_IF_ERROR(Ssl_GetServerKey(context, &clientKey));
     RETURN_IF_ERROR(Ssl_CheckRsaBlockSize(signature, clientKey));
 
-    Wiped<FinishedHash> expected;
+    FinishedHash expected;
     RETURN_IF_ERROR(
         Ssl_ComputeFinishedHash(expected, &context->verifyHash, FinishedSender_None, context));
     return Ssl_CheckPeerSignature(signature, expected, context);

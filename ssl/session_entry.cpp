@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/byte_reader.h"
-#include "base/byte_writer.h"
 #include "base/result.h"
+#include "ssl/layout.h"
 #include "ssl/v2/cipher_kind.h"
 
 namespace {
@@ -14,8 +14,15 @@ static_assert(sizeof(SessionHeader) == 136, "stored entries rely on a layout wit
 // A trusted certificate is stored as its index. No certificate is as short as that.
 constexpr uint32_t kIndexSize = 4;
 
-uint32_t StoredSize(const CertificateNode& node) {
-    return node.trustedIndex != 0 ? kIndexSize : node.der.length;
+void WriteCertificates(auto& entry, const CertificateNode* node) {
+    for (; node; node = node->next) {
+        if (node->trustedIndex != 0) {
+            entry.U32(kIndexSize);
+            entry.U32(node->trustedIndex);
+        } else {
+            entry.Vector32(node->der.View());
+        }
+    }
 }
 
 int FillHeader(SessionHeader& header, const SslContext* context) {
@@ -30,10 +37,9 @@ int FillHeader(SessionHeader& header, const SslContext* context) {
     header.chainResult = context->chainResult;
     header.offeredSuitesLength = context->offeredSuites.Bytes().size();
     header.flags = context->flags & kSessionFlags;
-    for (const CertificateNode* node = context->peerChain; node; node = node->next) {
-        ++header.certificateCount;
-        header.certificatesLength += 4 + StoredSize(*node);
-    }
+    header.certificateCount = CertificateList_Count(context->peerChain);
+    header.certificatesLength =
+        Layout_Size([&](auto& entry) { WriteCertificates(entry, context->peerChain); });
     return Ssl_HashLocalCertificate(context->localChain, header.localCertificateHash);
 }
 
@@ -71,21 +77,11 @@ int InsertStored(CertificateNode** link, ByteView stored, const CertificateNode*
 int SessionEntry_Encode(SslBuffer* out, const SslContext* context) {
     Wiped<SessionHeader> header;
     RETURN_IF_ERROR(FillHeader(header, context));
-    RETURN_IF_ERROR(SslBuffer_Alloc(
-        out, sizeof(SessionHeader) + header.certificatesLength + header.offeredSuitesLength));
-
-    ByteWriter entry(out->Bytes());
-    entry.Bytes({reinterpret_cast<const uint8_t*>(&header), sizeof(SessionHeader)});
-    for (const CertificateNode* node = context->peerChain; node; node = node->next) {
-        entry.U32(StoredSize(*node));
-        if (node->trustedIndex != 0) {
-            entry.U32(node->trustedIndex);
-        } else {
-            entry.Bytes(node->der.View());
-        }
-    }
-    entry.Bytes(context->offeredSuites.Bytes());
-    return entry.Finished() ? 0 : SslError_BadArgument;
+    return Layout_Encode(out, [&](auto& entry) {
+        entry.Bytes({reinterpret_cast<const uint8_t*>(&header), sizeof(SessionHeader)});
+        WriteCertificates(entry, context->peerChain);
+        entry.Bytes(context->offeredSuites.Bytes());
+    });
 }
 
 int SessionEntry_Decode(ByteView bytes, SessionEntry* entry) {

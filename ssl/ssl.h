@@ -211,7 +211,8 @@ int SslContext_CountPeerCertificates(const SslContext* context, uint32_t* count)
 // handshake.
 
 // Completes a handshake and sends all that is queued. This, Ssl_Write and Ssl_Read give
-// SslError_Closed on a closed context and SslError_Failed on a failed one.
+// SslError_Closed on a closed context and SslError_Failed on a failed one. A handshake that either
+// side has refused leaves the context failed.
 int Ssl_Handshake(SslContext* context);
 
 // Starts the handshake if need be, sends what is queued, and reads and processes one record.

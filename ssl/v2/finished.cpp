@@ -4,8 +4,7 @@
 namespace {
 
 int BuildMessageOf(SslBuffer* body, SslV2Message type, ByteView value) {
-    return SslV2_BuildMessage(body, type, value.size(),
-                              [&](ByteWriter& message) { message.Bytes(value); });
+    return SslV2_BuildMessage(body, type, [&](auto& message) { message.Bytes(value); });
 }
 
 }  // namespace

@@ -120,11 +120,10 @@ int SslV2_SendMessage(SslV2Encoder encode, SslContext* context) {
 }
 
 int SslV2_SendError(SslV2ErrorCode code, SslContext* context) {
-    std::array<uint8_t, 3> body;
-    ByteWriter message(body);
-    message.U8(SslV2Message_Error);
-    message.U16(code);
-    return SslV2_WriteRecord(body, context);
+    ScopedBuffer body;
+    RETURN_IF_ERROR(
+        SslV2_BuildMessage(&body, SslV2Message_Error, [&](auto& message) { message.U16(code); }));
+    return SslV2_WriteRecord(body.Bytes(), context);
 }
 
 int SslV2_ProcessMessage(const SslRecord& record, SslContext* context) {

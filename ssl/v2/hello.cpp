@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t kNonceSize = 16;
 
 constexpr uint32_t kClientHelloFixedSize = 8;
-constexpr uint32_t kServerHelloFixedSize = 10;
 constexpr uint32_t kMinClientHelloSize = kClientHelloFixedSize + kCipherKindSize + kNonceSize;
 constexpr uint8_t kX509CertificateType = 1;
 
@@ -25,12 +24,13 @@ bool IsNonce(ByteView bytes) {
     return bytes.size() >= kNonceSize && bytes.size() <= kHelloRandomSize;
 }
 
-template <typename Visit>
-void ForEachOfferedSpec(const SslContext* context, Visit visit) {
+void WriteOfferedSpecs(auto& message, const SslContext* context) {
     const auto suites = SuiteList_Ids(context->offeredSuites);
-    if (context->version != SslVersion_Ssl2) std::ranges::for_each(suites, visit);
+    if (context->version != SslVersion_Ssl2) {
+        for (const uint16_t id : suites) message.U24(id);
+    }
     for (const uint16_t id : suites) {
-        if (const uint32_t kind = SslV2_CipherKindOf(id); kind != kNoCipherKind) visit(kind);
+        if (const uint32_t kind = SslV2_CipherKindOf(id); kind != kNoCipherKind) message.U24(kind);
     }
 }
 
@@ -59,9 +59,6 @@ int TakeServerOffer(uint8_t certificateType, ByteView certificate, ByteView spec
 }  // namespace
 
 int SslV2_EncodeClientHello(SslBuffer* body, SslContext* context) {
-    size_t specsLength = 0;
-    ForEachOfferedSpec(context, [&](uint32_t) { specsLength += kCipherKindSize; });
-
     ScopedBuffer sessionId;
     if (const SslBuffer& entry = context->cachedEntry; entry.data) {
         RETURN_IF_ERROR(SessionEntry_GetSessionId(entry.length, entry.data, &sessionId));
@@ -72,13 +69,13 @@ int SslV2_EncodeClientHello(SslBuffer* body, SslContext* context) {
     const ByteSpan challenge = SslV2_Challenge(context);
     RETURN_IF_ERROR(SslContext_FillRandom(context, challenge));
 
-    const size_t length = kClientHelloFixedSize + specsLength + sessionId.length + challenge.size();
-    return SslV2_BuildMessage(body, SslV2Message_ClientHello, length, [&](ByteWriter& message) {
+    const auto specs = [&](auto& message) { WriteOfferedSpecs(message, context); };
+    return SslV2_BuildMessage(body, SslV2Message_ClientHello, [&](auto& message) {
         message.U16(context->version == SslVersion_Ssl2 ? SslVersion_Ssl2 : SslVersion_Ssl3);
-        message.U16(specsLength);
+        message.U16(Layout_Size(specs));
         message.U16(sessionId.length);
         message.U16(challenge.size());
-        ForEachOfferedSpec(context, [&](uint32_t spec) { message.U24(spec); });
+        specs(message);
         message.Bytes(sessionId.Bytes());
         message.Bytes(challenge);
     });
@@ -117,16 +114,13 @@ int SslV2_EncodeServerHello(SslBuffer* body, SslContext* context) {
     const bool hit = SslContext_TestFlag(context, SslFlag_Resumed);
     const ByteView certificate =
         hit ? ByteView() : CertificateList_Last(context->localChain)->der.View();
-    const size_t specsLength = hit ? 0 : kCipherKindSize;
 
-    const size_t length =
-        kServerHelloFixedSize + certificate.size() + specsLength + connectionId.size();
-    return SslV2_BuildMessage(body, SslV2Message_ServerHello, length, [&](ByteWriter& message) {
+    return SslV2_BuildMessage(body, SslV2Message_ServerHello, [&](auto& message) {
         message.U8(hit);
         message.U8(hit ? 0 : kX509CertificateType);
         message.U16(SslVersion_Ssl2);
         message.U16(certificate.size());
-        message.U16(specsLength);
+        message.U16(hit ? 0 : kCipherKindSize);
         message.U16(connectionId.size());
         message.Bytes(certificate);
         if (!hit) message.U24(SslV2_CipherKindOf(context->suiteId));

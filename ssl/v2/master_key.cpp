@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kMasterKeyFixedSize = 9;
-
 // The PKCS #1 block around the secret: this start, nonzero padding, and a zero byte. The rollback
 // marker takes the end of the padding and is as long as the shortest one.
 constexpr std::array<uint8_t, 2> kBlockStart{0x00, 0x02};
@@ -55,8 +53,7 @@ int SslV2_EncodeClientMasterKey(SslBuffer* body, SslContext* context) {
     ScopedBuffer encrypted;
     RETURN_IF_ERROR(SslV2_EncryptMasterKey(serverKey, secret, &encrypted, context));
 
-    const size_t length = kMasterKeyFixedSize + clear.size() + encrypted.length + argument.size();
-    return SslV2_BuildMessage(body, SslV2Message_ClientMasterKey, length, [&](ByteWriter& message) {
+    return SslV2_BuildMessage(body, SslV2Message_ClientMasterKey, [&](auto& message) {
         message.U24(SslV2_CipherKindOf(context->suiteId));
         message.U16(clear.size());
         message.U16(encrypted.length);

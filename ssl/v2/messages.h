@@ -1,9 +1,8 @@
 // The messages of an SSL 2.0 handshake.
 #pragma once
 
-#include "base/byte_writer.h"
-#include "base/result.h"
 #include "ssl/context.h"
+#include "ssl/layout.h"
 
 enum SslV2Message : uint8_t {
     SslV2Message_Error = 0,
@@ -24,15 +23,13 @@ enum SslV2ErrorCode : uint16_t {
 // An encoder fills an empty buffer with one whole message. A processor gets what follows the type.
 using SslV2Encoder = int (*)(SslBuffer* body, SslContext* context);
 
-// Fills an empty buffer with a message whose `writeFields(ByteWriter&)` writes exactly `length`
-// bytes; if it cannot, the result is SslError_BadArgument.
-template <typename WriteFields>
-int SslV2_BuildMessage(SslBuffer* body, SslV2Message type, size_t length, WriteFields writeFields) {
-    RETURN_IF_ERROR(SslBuffer_Alloc(body, 1 + length));
-    ByteWriter message(body->Bytes());
-    message.U8(type);
-    writeFields(message);
-    return message.Finished() ? 0 : SslError_BadArgument;
+// Fills an empty buffer with a message whose fields have this layout.
+template <typename Layout>
+int SslV2_BuildMessage(SslBuffer* body, SslV2Message type, Layout fields) {
+    return Layout_Encode(body, [&](auto& message) {
+        message.U8(type);
+        fields(message);
+    });
 }
 
 // Encodes and queues a message, and hashes it as long as an SSL 3.0 handshake may follow.

@@ -1,5 +1,5 @@
 // SSL 2.0: its records, which also carry an SSL 3.0 client's first hello, and its handshake. The
-// protocol has no alerts, so most failures are only returned.
+// protocol has no alerts, so the peer hears of few failures.
 #pragma once
 
 #include "ssl/record.h"

@@ -2,12 +2,9 @@
 #include "base/byte_reader.h"
 #include "tests/ssl/scripted_peer.h"
 #include "tests/support/certificates/certificates.h"
+#include "tests/support/heap_probe.h"
 
 namespace {
-
-std::string Message(uint8_t type, const std::string& body) {
-    return HexNumber(type, 1) + HexVector(3, body);
-}
 
 std::string Handshake(const std::string& messages) {
     return HexRecord(ContentType_Handshake, messages);
@@ -15,7 +12,7 @@ std::string Handshake(const std::string& messages) {
 
 // `rest` is the session id, the suite and the compression method.
 std::string ServerHello(const std::string& rest = "00 0005 00", const char* version = "0300") {
-    return Message(HandshakeType_ServerHello, version + HexZeros(kHelloRandomSize) + rest);
+    return HexMessage(HandshakeType_ServerHello, version + HexZeros(kHelloRandomSize) + rest);
 }
 
 std::string Certificate(std::initializer_list<std::string> names = {"server", "root"}) {
@@ -23,15 +20,15 @@ std::string Certificate(std::initializer_list<std::string> names = {"server", "r
     for (const std::string& name : names) {
         list += HexVector(3, ToHex(TestCertificateBytes(name + ".der")));
     }
-    return Message(HandshakeType_Certificate, HexVector(3, list));
+    return HexMessage(HandshakeType_Certificate, HexVector(3, list));
 }
 
 std::string CertificateRequest(const std::string& body = "01 01 0000") {
-    return Message(HandshakeType_CertificateRequest, body);
+    return HexMessage(HandshakeType_CertificateRequest, body);
 }
 
-const std::string kHelloRequest = Message(HandshakeType_HelloRequest, "");
-const std::string kServerHelloDone = Message(HandshakeType_ServerHelloDone, "");
+const std::string kHelloRequest = HexMessage(HandshakeType_HelloRequest, "");
+const std::string kServerHelloDone = HexMessage(HandshakeType_ServerHelloDone, "");
 const std::string kChangeCipherSpec = HexRecord(ContentType_ChangeCipherSpec, "01");
 
 // A client that has sent its hello.
@@ -79,9 +76,9 @@ TEST(ClientHandshake, OpensWithTheHelloOfItsVersion) {
     EXPECT_EQ(Ssl_Handshake(plain.context), SslError_WouldBlock);
     const uint32_t time = Bytes_GetBigEndian(plain.context->clientRandom.data(), 4);
     EXPECT_TRUE(before <= time && time <= Clock_Now());
-    EXPECT_EQ(plain.Heard(), Handshake(Message(HandshakeType_ClientHello,
-                                               "0300" + HexNumber(time, 4) + random(28) +
-                                                   "00 0004 0005000a 0100")));
+    EXPECT_EQ(plain.Heard(), Handshake(HexMessage(HandshakeType_ClientHello,
+                                                  "0300" + HexNumber(time, 4) + random(28) +
+                                                      "00 0004 0005000a 0100")));
 }
 
 TEST(ClientHandshake, AnswersTheSameHoweverTheMessagesAreCutIntoRecords) {
@@ -104,6 +101,22 @@ TEST(ClientHandshake, AnswersTheSameHoweverTheMessagesAreCutIntoRecords) {
     }
 }
 
+TEST(ClientHandshake, PutsALongMessageTogetherInLinearTime) {
+    constexpr size_t kPieces = 1000;
+    constexpr size_t kPieceSize = 100;
+    const std::string piece = Handshake(HexZeros(kPieceSize));
+    Client client;
+    client.Hear(Handshake("02 ffffff"));
+
+    // Bytes are copied only into a new block, and the old one is then released.
+    size_t released = 0;
+    HeapProbe heap;
+    heap.onRelease = [&](ByteView block) { released += block.size(); };
+    for (size_t i = 0; i < kPieces; ++i) ASSERT_EQ(client.Hear(piece), SslError_WouldBlock);
+    EXPECT_LT(released, 5 * kPieces * kPieceSize);
+    EXPECT_LT(static_cast<size_t>(heap.peakBytes), 5 * kPieces * kPieceSize);
+}
+
 struct Refusal {
     const char* name;
     std::string records;
@@ -123,18 +136,18 @@ TEST(ClientHandshake, RefusesWhatComesOutOfTurn) {
     const std::string opening = ServerHello() + Certificate();
     const std::string anonymous = ServerHello("00 0018 00");
     const std::pair<const char*, std::string> cases[] = {
-        {"unknown type", Handshake(Message(3, ""))},
-        {"a client's message", Handshake(Message(HandshakeType_ClientHello, ""))},
+        {"unknown type", Handshake(HexMessage(3, ""))},
+        {"a client's message", Handshake(HexMessage(HandshakeType_ClientHello, ""))},
         {"no hello", Handshake(Certificate())},
         {"two hellos", Handshake(ServerHello() + ServerHello())},
         {"no certificate", Handshake(ServerHello() + kServerHelloDone)},
         {"two certificates", Handshake(opening + Certificate())},
         {"temporary key in a strong suite",
-         Handshake(opening + Message(HandshakeType_ServerKeyExchange, ""))},
+         Handshake(opening + HexMessage(HandshakeType_ServerKeyExchange, ""))},
         {"two requests", Handshake(opening + CertificateRequest() + CertificateRequest())},
         {"anonymous with a certificate", Handshake(anonymous + Certificate())},
         {"anonymous without parameters", Handshake(anonymous + kServerHelloDone)},
-        {"early Finished", Handshake(opening + Message(HandshakeType_Finished, HexZeros(36)))},
+        {"early Finished", Handshake(opening + HexMessage(HandshakeType_Finished, HexZeros(36)))},
         {"ChangeCipherSpec after the hello", Handshake(ServerHello()) + kChangeCipherSpec},
         {"ChangeCipherSpec before the keys", Handshake(opening) + kChangeCipherSpec},
     };
@@ -148,10 +161,10 @@ TEST(ClientHandshake, RefusesWhatComesOutOfTurn) {
 TEST(ClientHandshake, RefusesMalformedMessages) {
     const std::string opening = ServerHello() + Certificate();
     const auto certificate = [](const char* body) {
-        return ServerHello() + Message(HandshakeType_Certificate, body);
+        return ServerHello() + HexMessage(HandshakeType_Certificate, body);
     };
     const std::pair<const char*, std::string> cases[] = {
-        {"HelloRequest with a body", Message(HandshakeType_HelloRequest, "00")},
+        {"HelloRequest with a body", HexMessage(HandshakeType_HelloRequest, "00")},
         {"short hello", ServerHello("00 0005")},
         {"long session id", ServerHello("21" + HexZeros(33) + "0005 00")},
         {"session id past the end", ServerHello("20 0005 00")},
@@ -166,7 +179,7 @@ TEST(ClientHandshake, RefusesMalformedMessages) {
         {"bytes after the names", opening + CertificateRequest("01 01 0000 00")},
         {"cut name length", opening + CertificateRequest("01 01 0004 0001 30 00")},
         {"name past the end", opening + CertificateRequest("01 01 0003 0002 30")},
-        {"ServerHelloDone with a body", opening + Message(HandshakeType_ServerHelloDone, "00")},
+        {"ServerHelloDone with a body", opening + HexMessage(HandshakeType_ServerHelloDone, "00")},
     };
     for (const auto& [name, messages] : cases) {
         ExpectRefused(
@@ -195,17 +208,18 @@ TEST(ClientHandshake, RefusesWhatItCannotAgreeTo) {
          Handshake(ServerHello("00 0003 00") + Certificate({"enciphering_only", "root"})),
          SslError_KeyUsage, kUnspecific},
         {"no certificate at all",
-         Handshake(ServerHello() + Message(HandshakeType_Certificate, "000005 000002 3005")),
+         Handshake(ServerHello() + HexMessage(HandshakeType_Certificate, "000005 000002 3005")),
          CertError_Truncated, kUnspecific},
     };
     for (const Refusal& refusal : cases) ExpectRefused(refusal);
 }
 
 TEST(ClientHandshake, TakesOnlyAGoodChangeCipherSpecAfterItsFlight) {
-    for (const std::string& record : {HexRecord(ContentType_ChangeCipherSpec, "02"),
-                                      HexRecord(ContentType_ChangeCipherSpec, ""),
-                                      HexRecord(ContentType_ChangeCipherSpec, "0101"),
-                                      Handshake(Message(HandshakeType_Finished, HexZeros(36)))}) {
+    for (const std::string& record :
+         {HexRecord(ContentType_ChangeCipherSpec, "02"),
+          HexRecord(ContentType_ChangeCipherSpec, ""),
+          HexRecord(ContentType_ChangeCipherSpec, "0101"),
+          Handshake(HexMessage(HandshakeType_Finished, HexZeros(36)))}) {
         Client client;
         client.Say(Handshake(ServerHello() + Certificate() + kServerHelloDone));
         EXPECT_EQ(client.Hear(record), SslError_Protocol);
@@ -216,7 +230,7 @@ TEST(ClientHandshake, TakesOnlyAGoodChangeCipherSpecAfterItsFlight) {
 TEST(ClientHandshake, AnEmptyFinishedProvesNothing) {
     Client client;
     client.context->state = SslState_AwaitFinished;
-    EXPECT_EQ(client.Hear(Handshake(Message(HandshakeType_Finished, ""))), SslError_Protocol);
+    EXPECT_EQ(client.Hear(Handshake(HexMessage(HandshakeType_Finished, ""))), SslError_Protocol);
     EXPECT_EQ(client.Heard(), HexFatalAlert(AlertDescription_IllegalParameter));
 }
 

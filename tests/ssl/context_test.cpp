@@ -45,6 +45,7 @@ TEST(Context, AnEmptyListOfSuitesIsNotTheDefaultOffer) {
     const SslBuffer list = {0, &none};
     ASSERT_EQ(SslContext_SetCipherSuites(peer.context, &list), 0);
     EXPECT_EQ(Ssl_Handshake(peer.context), SslError_Negotiation);
+    EXPECT_EQ(Ssl_Handshake(peer.context), SslError_Failed);
     EXPECT_EQ(peer.Heard(), "");
 }
 

@@ -3,7 +3,7 @@
 
 #include "ssl/handshake.h"
 #include "ssl/server.h"
-#include "tests/ssl/endpoint_pair.h"
+#include "tests/ssl/tampering.h"
 
 namespace {
 
@@ -11,10 +11,7 @@ TEST(Finished, ShowsAChangeToAMessageThatNothingElseChecks) {
     EndpointPair pair;
     pair.toClient = [](ByteVector& record) {
         constexpr size_t kSessionId = kRecordHeaderSize + 4 + 2 + kHelloRandomSize + 1;
-        if (record[0] == ContentType_Handshake &&
-            record[kRecordHeaderSize] == HandshakeType_ServerHello) {
-            record[kSessionId] ^= 1;
-        }
+        if (CarriesMessage(record, HandshakeType_ServerHello)) record[kSessionId] ^= 1;
     };
     EXPECT_EQ(pair.Handshake(), PairResults(SslError_AlertReceived, SslError_Protocol));
 }
@@ -45,6 +42,29 @@ TEST(Finished, TheDoneCallbackLearnsTheSuiteAndDecidesTheResult) {
     };
     EXPECT_EQ(pair.Handshake(), PairResults(77, 0));
     EXPECT_EQ(suites, std::vector<uint16_t>{SslSuite_RsaRc4Sha});
+    EXPECT_EQ(pair.client.Handshake(), SslError_Failed);
+}
+
+// All the rest of a sound handshake follows the refusal, and waits for the next call.
+TEST(Refusal, IsFinalWhateverFollows) {
+    const struct {
+        uint32_t version;
+        std::string record;
+        int result;
+    } cases[] = {
+        {SslVersion_Ssl3, HexFatalAlert(AlertDescription_HandshakeFailure), SslError_AlertReceived},
+        {SslVersion_Ssl3, HexAlert("0128"), SslError_AlertReceived},
+        {SslVersion_Ssl3, HexData("01"), SslError_Protocol},
+        {SslVersion_Ssl2, "8003 00 0001", SslError_Protocol},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.record);
+        EndpointPair pair;
+        pair.SetVersion(row.version);
+        pair.server.incoming = FromHex(row.record);
+        EXPECT_EQ(pair.Handshake().second, row.result);
+        EXPECT_EQ(pair.Handshake().second, SslError_Failed);
+    }
 }
 
 TEST(NoCertificate, TheServersHookMayInsist) {
@@ -53,7 +73,7 @@ TEST(NoCertificate, TheServersHookMayInsist) {
     SslContext_SetChainVerdictHook(&pair.server.context, [](PeerCertificateInfo* chain, uint32_t,
                                                             int, void*) { return chain ? 0 : 77; });
     EXPECT_EQ(pair.Handshake().second, 77);
-    EXPECT_NE(pair.server.Handshake(), 0);
+    EXPECT_EQ(pair.server.Handshake(), SslError_Failed);
     EXPECT_FALSE(pair.server.Has(SslFlag_HandshakeDone));
 }
 

@@ -35,6 +35,10 @@ inline std::string HexRecord(uint8_t contentType, const std::string& body) {
     return HexNumber(contentType, 1) + "0300" + HexVector(2, body);
 }
 
+inline std::string HexMessage(uint8_t type, const std::string& body) {
+    return HexNumber(type, 1) + HexVector(3, body);
+}
+
 inline std::string HexAlert(const std::string& alerts) {
     return HexRecord(ContentType_Alert, alerts);
 }

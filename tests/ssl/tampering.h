@@ -6,7 +6,7 @@
 #include "tests/ssl/scripted_peer.h"
 
 inline std::string HexMessageRecord(HandshakeType type, const std::string& body) {
-    return HexRecord(ContentType_Handshake, HexNumber(type, 1) + HexVector(3, body));
+    return HexRecord(ContentType_Handshake, HexMessage(type, body));
 }
 
 // The length tells a message from an encrypted one that happens to start with the same byte.

@@ -227,7 +227,8 @@ TEST(V2MasterKey, ShowsAServerThatTheHelloWasRolledBack) {
         if (++sent == 1) Bytes_PutBigEndian(&record[3], SslVersion_Ssl2, 2);
     };
     EXPECT_EQ(pair.Handshake(), PairResults(SslError_Protocol, SslError_Protocol));
-    EXPECT_EQ(pair.server.context.state, SslState_AwaitClientFinished);
+    EXPECT_EQ(pair.server.context.writeState.sequence.low, 3u);  // it answered as usual
+    EXPECT_EQ(pair.server.Handshake(), SslError_Failed);
 }
 
 TEST(V2Finished, MustCarryExactlyTheNonce) {
