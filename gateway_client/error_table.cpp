@@ -8,7 +8,7 @@
 namespace {
 
 // The first row of a code wins. The spelling is the gateway's, and callers may match on it.
-constexpr ErrorRow kErrorTable[] = {
+constexpr ErrorRow ErrorTable[] = {
     {GatewayCode_Truncated, "Results truncated."},
     {GatewayCode_InvalidCharacters, "Data contains invalid characters."},
     {GatewayCode_NoMemory, "Unable to allocate memory."},
@@ -108,7 +108,7 @@ int Error_Describe(int code, char* out, size_t size) {
     if (!out || size == 0) return 0;
     Mem_Set(out, 0, size);
 
-    const char* message = FindMessage(kErrorTable, code);
+    const char* message = FindMessage(ErrorTable, code);
     if (!message) message = FindMessage(kExtraErrorRows, code);
     if (!message) {
         Field_CopyOut(out, "CC-0000: Unknown Error.", size);

@@ -12,7 +12,7 @@ struct FraudFlagRow {
 };
 
 // In the order in which the messages are listed.
-constexpr FraudFlagRow kFraudFlagTable[] = {
+constexpr FraudFlagRow FraudFlagTable[] = {
     {1U << 8, "Name must be filled in.\n"},
     {1U << 5, "State must be selected.\n"},
     {1U << 4, "Zip/Postal Code must be filled in.\n"},
@@ -42,7 +42,7 @@ char* Fraud_DescribeFlags(uint32_t flags, const char* gatewayText) {
 
     const std::string_view opening = gatewayText ? gatewayText : "";
     size_t length = opening.size();
-    for (const FraudFlagRow& row : kFraudFlagTable) {
+    for (const FraudFlagRow& row : FraudFlagTable) {
         if (flags & row.mask) length += row.message.size();
     }
     if (length == 0) return nullptr;
@@ -50,7 +50,7 @@ char* Fraud_DescribeFlags(uint32_t flags, const char* gatewayText) {
     MemPtr<char[]> text = Mem_NewArray<char>(length + 1);
     if (!text) return nullptr;
     char* end = std::ranges::copy(opening, text.get()).out;
-    for (const FraudFlagRow& row : kFraudFlagTable) {
+    for (const FraudFlagRow& row : FraudFlagTable) {
         if (flags & row.mask) end = std::ranges::copy(row.message, end).out;
     }
     return text.release();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "base/memory.h"
 #include "ssl/cert/cert.h"

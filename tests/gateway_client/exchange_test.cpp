@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
+#include "gateway_client/exchange/client_context.h"
 #include "gateway_client/exchange/transport.h"
 #include "ssl/ssl.h"
 #include "tests/gateway_client/fixture.h"
@@ -151,6 +153,25 @@ TEST_F(Exchange, ReadsALongAnswerWhateverItsHeaderSaysBesidesTheLength) {
         EXPECT_EQ(Text(OrderField_Status), "APPROVED");
         EXPECT_EQ(gateway_.OnlyVisit().mode, mode);
     }
+}
+
+TEST_F(Exchange, SaysGoodbyeBeforeItClosesTheSocket) {
+    constexpr size_t kAlertRecordSize = 5 + 2 + 20;  // header, alert and MAC
+    gateway_.Script({.staysOpen = true});
+    ASSERT_EQ(Process(), 1);
+    EXPECT_EQ(gateway_.OnlyVisit().lastBytes, kAlertRecordSize);
+}
+
+// A handshake succeeds just as well with secrets that anyone can guess.
+TEST(RandomCallback, FillsTheWholeBufferAnewEachTime) {
+    std::set<ByteVector> ends;
+    for (int i = 0; i < 2; ++i) {
+        ByteVector bytes(48);
+        ASSERT_EQ(Random_FillCallback(bytes.size(), bytes.data(), nullptr), 0);
+        ends.insert(ToVector(ByteView(bytes).first(8)));
+        ends.insert(ToVector(ByteView(bytes).last(8)));
+    }
+    EXPECT_EQ(ends.size(), 4U);
 }
 
 TEST(SocketCallbacks, TellAPeerThatClosedFromOneThatBrokeOff) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/gateway_client/fixture.h"
+#include "tests/support/heap_probe.h"
 
 namespace {
 
@@ -108,6 +109,19 @@ TEST_F(Halvern, SendsItemsAsTheyWereWhenAdded) {
         {"item_1_option_0_option", "Format"}, {"item_1_option_0_choice", "Lossless"}};
     // clang-format on
     EXPECT_EQ(fields, expected);
+}
+
+TEST_F(Halvern, AnOrderOfSeveralSslRecordsArrivesWhole) {
+    const std::string longest(253, 'x');
+    for (int id = 0; id <= 20; ++id) SetText(id, longest);
+    FillItem(longest.c_str(), longest.c_str(), 1, 1, 1, longest.c_str());
+    Item_SetField(item_, 6, longest.c_str());
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(AddItem(), 1);
+
+    const HeapProbe heap;
+    ASSERT_EQ(Process(), 1);
+    EXPECT_LT(heap.peakBytes, 256 * 1024);  // besides the caller's records
+    EXPECT_EQ(gateway_.OnlyVisit().Text("item_24_softfile"), longest);
 }
 
 TEST_F(Halvern, EsdTextsComeWithAnApprovedAuthorizationOnly) {

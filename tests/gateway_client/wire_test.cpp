@@ -104,6 +104,13 @@ TEST(MessageTable, HashesSignedBytesInLowerCase) {
     EXPECT_FALSE(MessageTable_NamesEqual("TIME", "times"));
 }
 
+TEST(MessageTable, TellsNamesWithTheSameHashApart) {
+    ASSERT_EQ(MessageTable_HashName("a~"), MessageTable_HashName("b_"));
+    const MessageTablePtr table(MessageTable_Create(nullptr));
+    ASSERT_TRUE(MessageTable_Set(table.get(), Field_Duplicate("a~"), Field_Duplicate("Y"), 4));
+    EXPECT_EQ(MessageTable_Get(table.get(), "b_", nullptr), nullptr);
+}
+
 TEST(MessageTable, KeepsItsEntriesWhetherOrNotItCanGrow) {
     FailEachAllocationInTurn([](const HeapProbe& heap) {
         const MessageTablePtr table(MessageTable_Create(nullptr));

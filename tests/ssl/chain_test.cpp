@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "tests/ssl/cert/decoded.h"
 #include "tests/ssl/chain_holder.h"
 #include "tests/support/heap_probe.h"
 
@@ -103,6 +104,7 @@ TEST(Chain, AnIncompleteOrExpiredOneIsForTheHookToJudge) {
 TEST(Chain, NoHookOverrulesAForbiddenUse) {
     const std::pair<const char*, int> cases[] = {
         {"under_client", SslError_BasicConstraints},
+        {"no_ca under_no_ca", SslError_BasicConstraints},
         {"version1_ca under_version1_ca", SslError_NoExtension},
         {"non_signing_ca under_non_signing_ca", SslError_BasicConstraints},
         {"purpose_bound_ca under_purpose_bound_ca", SslError_KeyUsage},
@@ -215,13 +217,21 @@ TEST(CertExtension, IsFoundByIndexAndById) {
               SslError_NoExtension);
 }
 
+TEST(CertExtension, NeedsAnOctetStringAsItsValue) {
+    for (const char* hex : {"30 08 0603551d13 0101ff", "30 07 0603551d13 3000"}) {
+        CertExtension extension;
+        EXPECT_EQ(Cert_ReadExtension(DecodedTree(hex).get(), &extension), SslError_BadArgument);
+    }
+}
+
 TEST(ErrorTranslation, LeavesCodesWithoutACounterpartAlone) {
     const std::pair<int, int> certificateCodes[] = {
         {0, 0},        {3000, -6981}, {3001, -6988}, {3004, -7000}, {3011, -6988},
         {3012, -6988}, {3013, -6992}, {3014, 3014},  {3015, 3015},  {518, 518},
     };
-    for (const auto& [code, expected] : certificateCodes)
+    for (const auto& [code, expected] : certificateCodes) {
         EXPECT_EQ(CertError_ToSsl(code), expected);
+    }
 
     const std::pair<int, int> toolkitCodes[] = {
         {0, 0},       {512, -6996}, {518, -7000}, {519, 519}, {523, 523},

@@ -1,3 +1,6 @@
+#include <cryptopp/md2.h>
+#include <cryptopp/randpool.h>
+#include <cryptopp/rsa.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +39,29 @@ ByteVector WithMoreFields(const std::string& name, std::initializer_list<const c
         BerNode_Append(certificate.get()->firstChild, field);
     }
     return Encoded(certificate.get());
+}
+
+// The openssl command cannot sign with MD2, so the peer signs one of its certificates anew, after
+// the algorithm has been renamed to 1.2.840.113549.1.1.`lastArc`.
+ByteVector SignedWithMd2(uint8_t lastArc) {
+    ByteVector der = TestCertificateBytes("md5_server.der");
+    const ByteVector md5WithRsa = FromHex("2a864886f70d010104");
+    for (auto place = der.begin(); place != der.end();) {
+        place = std::search(place, der.end(), md5WithRsa.begin(), md5WithRsa.end());
+        if (place != der.end()) place[8] = lastArc;
+    }
+
+    const ByteVector rootKey = TestCertificateBytes("root.key.der");
+    CryptoPP::ArraySource source(rootKey.data(), rootKey.size(), /*pumpAll=*/true);
+    CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::Weak::MD2>::Signer signer;
+    signer.AccessKey().BERDecodePrivateKey(source, /*parametersPresent=*/false, rootKey.size());
+
+    const DecodedTree certificate(der);
+    const ByteView signedPart = certificate.get()->firstChild->encoding.View();
+    CryptoPP::RandomPool blinding;
+    signer.SignMessage(blinding, signedPart.data(), signedPart.size(),
+                       ByteSpan(der).last(signer.SignatureLength()).data());
+    return der;
 }
 
 TEST(X509, DecodesACertificateAndKeepsNoReferenceToIt) {
@@ -93,6 +119,9 @@ TEST(X509, VerifiesSignatures) {
     const Certificate root("root");
     EXPECT_EQ(Certificate("server").VerifyWith(root), 0);
     EXPECT_EQ(Certificate("md5_server").VerifyWith(root), 0);
+    EXPECT_EQ(Certificate(SignedWithMd2(2)).VerifyWith(root), 0);
+    EXPECT_EQ(Certificate(SignedWithMd2(3)).VerifyWith(root), CertError_Unsupported);   // as MD4
+    EXPECT_EQ(Certificate(SignedWithMd2(5)).VerifyWith(root), CertError_BadSignature);  // as SHA-1
     EXPECT_EQ(Certificate("impostor_server").VerifyWith(root), CertError_BadSignature);
     EXPECT_EQ(Certificate("sha256_server").VerifyWith(root), CertError_NotFound);
     EXPECT_NE(Certificate("other_server").VerifyWith(root), 0);

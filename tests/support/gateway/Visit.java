@@ -65,7 +65,8 @@ final class Visit {
         }
         if (!script.staysOpen) StandInGateway.endOutput(socket);
         try {
-            socket.getInputStream().transferTo(OutputStream.nullOutputStream());
+            long count = socket.getInputStream().transferTo(OutputStream.nullOutputStream());
+            notes.add("last=" + count);
         } catch (SocketTimeoutException stillOpen) {
             return;
         } catch (IOException reset) {

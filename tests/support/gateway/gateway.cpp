@@ -63,6 +63,7 @@ GatewayVisit VisitFromLine(const std::string& line) {
         if (key == "payload") visit.payload = value;
         if (key == "field") visit.fields.push_back(FieldFromWord(value));
         if (key == "failure") visit.failure = TextFromHex(value);
+        if (key == "last") visit.lastBytes = NumberFromWord<size_t>(value);
         if (key == "closed") visit.closed = true;
         if (key == "tampered") visit.tampered = true;
         if (key == "secret") visit.secrets.push_back(FromHex(value));

@@ -56,6 +56,7 @@ struct GatewayVisit {
     std::string payload;    // in hex
     GatewayFields fields;   // none when the request is malformed
     std::string failure;    // what broke the talk off, if anything
+    size_t lastBytes = 0;   // how many the client sent after the talk
     bool closed = false;    // the client closed its socket
     bool tampered = false;  // the stream reached the script's offset
 
