@@ -70,11 +70,15 @@ void Endpoint::Offer(std::vector<uint16_t> suites) {
 
 void Endpoint::UseIdentity(const std::string& name) {
     CertificateList_Free(std::exchange(context.localChain, nullptr));
-    const ByteVector der = TestCertificateBytes(name + ".der");
-    Note(SslContext_AddLocalCertificate(&context, der.size(), der.data(), true, false));
+    AddToChain(name);
     KeyObject* key = nullptr;
     Note(LoadPrivateKey(name, &key));
     SslContext_SetPrivateKey(&context, &key);
+}
+
+void Endpoint::AddToChain(const std::string& name) {
+    const ByteVector der = TestCertificateBytes(name + ".der");
+    Note(SslContext_AddLocalCertificate(&context, der.size(), der.data(), true, false));
 }
 
 void Endpoint::UseCache(SessionStore& store) {

@@ -23,6 +23,7 @@ public:
 
     void Offer(std::vector<uint16_t> suites);
     void UseIdentity(const std::string& name);
+    void AddToChain(const std::string& name);  // in front, as the issuer of those added before
     void UseCache(SessionStore& store);
 
     // The temporary key and the Diffie-Hellman group that some suites need of a server.

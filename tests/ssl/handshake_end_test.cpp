@@ -77,6 +77,14 @@ TEST(NoCertificate, TheServersHookMayInsist) {
     EXPECT_FALSE(pair.server.Has(SslFlag_HandshakeDone));
 }
 
+TEST(NoCertificate, IsIgnoredWhenNoCertificateIsAwaited) {
+    EndpointPair pair;
+    ASSERT_EQ(pair.Handshake(), kBothSucceed);
+    Ssl_SendAlert(AlertLevel_Warning, AlertDescription_NoCertificate, &pair.client.context);
+    EXPECT_TRUE(pair.ExchangeData());
+    EXPECT_EQ(pair.server.context.state, SslState_ServerReady);
+}
+
 TEST(Renegotiation, AFullHandshakeMayFollowAResumedOne) {
     SessionStore clientSessions;
     SessionStore serverSessions;

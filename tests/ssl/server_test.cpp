@@ -170,6 +170,11 @@ TEST_F(ClientCertificate, OfAForeignRootIsRefused) {
     EXPECT_EQ(Handshake().second, SslError_NoRoot);
 }
 
+TEST_F(ClientCertificate, ThatMayNotSignIsRefused) {
+    client.UseIdentity("enciphering_only");
+    EXPECT_EQ(Handshake().second, SslError_KeyUsage);
+}
+
 TEST_F(ClientCertificate, WithoutItsKeyIsRefused) {
     client.UseIdentity("step_up_server");
     Endpoint thief(SslSide_Client);

@@ -130,9 +130,12 @@ TEST_F(SessionCache, ASessionDoesNotChangeTheProtocolThatWasAskedFor) {
                                                    {SslVersion_Ssl3Only, SslVersion_Ssl2}};
     for (const auto& [stored, asked] : cases) {
         StartOver(stored);
+        const ByteVector entry = ClientEntry();
         NextPair(asked);
         EXPECT_FALSE(Resumes());
         EXPECT_EQ(pair->client.context.version == SslVersion_Ssl2, asked == SslVersion_Ssl2);
+        EXPECT_EQ(Ssl_RestoreSession(entry.size(), entry.data(), &pair->client.context),
+                  SslError_Protocol);
     }
 }
 
@@ -149,6 +152,14 @@ TEST_F(SessionCache, AnEntryLastsForOneDay) {
         } while (Clock_Now() != now);
         EXPECT_EQ(result, age == 86400 ? 0 : SslError_NoSession);
     }
+}
+
+TEST_F(SessionCache, ResumingDoesNotProlongASession) {
+    StartOver();
+    const uint32_t created = HeaderOf(ClientEntry()).created -= 1000;
+    NextPair();
+    EXPECT_TRUE(Resumes());
+    EXPECT_EQ(HeaderOf(ClientEntry()).created, created);
 }
 
 TEST_F(SessionCache, AShortOrDamagedEntryIsAMiss) {

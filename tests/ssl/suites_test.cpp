@@ -4,7 +4,6 @@
 #include "ssl/handshake.h"
 #include "ssl/server.h"
 #include "tests/ssl/endpoint_pair.h"
-#include "tests/support/certificates/certificates.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ TEST(Suites, EachSsl3SuiteCarriesData) {
     for (const uint16_t suite : kAllSuites) {
         SCOPED_TRACE(suite);
         EndpointPair pair("chained_server");
-        const ByteVector issuer = TestCertificateBytes("intermediate.der");
-        SslContext_AddLocalCertificate(&pair.server.context, issuer.size(), issuer.data(), true,
-                                       false);
+        pair.server.AddToChain("intermediate");
         pair.server.UseEphemeralKeys();
         pair.server.Offer(kAllSuites);
         pair.client.Offer({suite});
@@ -137,13 +134,28 @@ TEST(Renegotiation, MakesNewKeysAndForgetsTheEarlierHandshake) {
     EXPECT_TRUE(pair.ExchangeData());
 }
 
+TEST(Suites, AnExportServerTakesAStrongOneOnlyUnderASoundChainThatGrantsStepUp) {
+    const std::pair<const char*, int> cases[] = {
+        {"step_up_server", 0},
+        {"server512", SslError_Negotiation},
+        {"other_step_up_server", SslError_Negotiation},
+    };
+    for (const auto& [name, result] : cases) {
+        EndpointPair pair(name);
+        pair.server.AddToChain("root");
+        pair.server.UseEphemeralKeys();
+        SslContext_SetExportPolicy(&pair.server.context, SslExportPolicy_ExportWithStepUp);
+        pair.client.Offer({SslSuite_RsaRc4Sha});
+        EXPECT_EQ(pair.Handshake().second, result) << name;
+    }
+}
+
 TEST(Renegotiation, StepsUpOnlyUnderACertificateThatGrantsIt) {
     for (const std::string name : {"step_up_server", "server512"}) {
         SCOPED_TRACE(name);
         SessionStore clientSessions, serverSessions;
         EndpointPair pair(name);
-        const ByteVector root = TestCertificateBytes("root.der");
-        SslContext_AddLocalCertificate(&pair.server.context, root.size(), root.data(), true, false);
+        pair.server.AddToChain("root");
         pair.server.UseEphemeralKeys();
         pair.client.UseCache(clientSessions);
         pair.server.UseCache(serverSessions);

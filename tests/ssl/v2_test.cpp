@@ -158,6 +158,7 @@ TEST(V2Server, SettlesOnAProtocolWhateverNumberTheHelloHas) {
 TEST(V2Client, RefusesABadFirstMessage) {
     const std::string good = ToHex(TestCertificateBytes("server512.der"));
     const std::string foreign = ToHex(TestCertificateBytes("other_server.der"));
+    const std::string signing = ToHex(TestCertificateBytes("signing_only.der"));
     const Refusal cases[] = {
         {"05" + kNonce},
         {"04 00 01 0002 0000 0000 00"},
@@ -168,6 +169,7 @@ TEST(V2Client, RefusesABadFirstMessage) {
         {"04 00 01 0002" + Fields({good, "010080", kNonce}) + "00"},
         {"04 01 00 0002" + Fields({"", "", kNonce})},  // a hit on a session that was not offered
         {"04 00 01 0002" + Fields({foreign, "010080", kNonce}), SslError_NoRoot},
+        {"04 00 01 0002" + Fields({signing, "010080", kNonce}), SslError_KeyUsage},
         {"04 00 02 0002" + Fields({good, "010080", kNonce}), SslError_Negotiation, kNoCipherError},
         {"04 00 01 0002" + Fields({good, "0700c0", kNonce}), SslError_Negotiation, kNoCipherError},
         {"07 01" + kNonce, SslError_WouldBlock, V2Record("00 0002")},
@@ -175,6 +177,17 @@ TEST(V2Client, RefusesABadFirstMessage) {
     for (const Refusal& row : cases) {
         Endpoint client(SslSide_Client);
         ExpectRefusal(client, row);
+    }
+}
+
+TEST(V2Client, RefusesAHitThatBringsACertificateOrCiphers) {
+    for (const std::string& fields : {Fields({"30", "", kNonce}), Fields({"", "010080", kNonce})}) {
+        SessionStore sessions;
+        V2Pair first, second;
+        first.client.UseCache(sessions);
+        second.client.UseCache(sessions);
+        ASSERT_EQ(first.Handshake(), kBothSucceed);
+        ExpectRefusal(second.client, {"04 01 00 0002" + fields});
     }
 }
 
@@ -223,10 +236,18 @@ TEST(V2MasterKey, ABadBlockFailsOnlyAtTheFinishedMessages) {
 
 TEST(V2MasterKey, ShowsAServerThatTheHelloWasRolledBack) {
     EndpointPair pair;
-    pair.toServer = [sent = 0](ByteVector& record) mutable {
+    SslContext* server = &pair.server.context;
+    ScopedBuffer block;
+    pair.toServer = [&, sent = 0](ByteVector& record) mutable {
         if (++sent == 1) Bytes_PutBigEndian(&record[3], SslVersion_Ssl2, 2);
+        if (sent != 2) return;
+        Ssl_RunRsa(RsaOperation_RawDecrypt, server->privateKey, ByteView(record).last(64), &block,
+                   server);
     };
     EXPECT_EQ(pair.Handshake(), PairResults(SslError_Protocol, SslError_Protocol));
+    EXPECT_TRUE(
+        ToHex(block.Bytes())
+            .ends_with("030303030303030300" + ToHex(SslV2_MasterKey(&pair.client.context))));
     EXPECT_EQ(pair.server.context.writeState.sequence.low, 3u);  // it answered as usual
     EXPECT_EQ(pair.server.Handshake(), SslError_Failed);
 }
