@@ -1,5 +1,5 @@
 // One whole payment on loopback: its time against the JDK's client, and its peak heap against our
-// limit. The target run_gateway_bench starts the stand-in gateway and that client beside it.
+// limit. The script run_gateway_bench starts the stand-in gateway and that client beside it.
 #include <malloc.h>
 
 #include "base/heap.h"

@@ -185,8 +185,9 @@ int BerEncoder_Flush(BerEncoder* encoder) {
     for (Items items = all; !items.empty();) RETURN_IF_ERROR(BerEncoder_Measure(items, &size));
     RETURN_IF_ERROR(ReserveOutput(encoder, size));
     uint8_t* front = encoder->output + size;
-    for (Items items = all; !items.empty();)
+    for (Items items = all; !items.empty();) {
         RETURN_IF_ERROR(BerEncoder_WriteBackwards(items, front));
+    }
 
     OwnedMemory_FreeAll(&encoder->copies);
     encoder->itemCount = 0;

@@ -24,7 +24,7 @@ template <typename Limb>
 constexpr uint32_t kWordsPerLimb = sizeof(Limb) / sizeof(BigWord);
 
 template <typename Limb>
-constexpr uint32_t kLimbBits = kWordsPerLimb<Limb>* kBigWordBits;
+constexpr uint32_t kLimbBits = 8 * sizeof(Limb);
 
 // Sees the words of a number as limbs.
 template <typename Limb>
@@ -69,8 +69,9 @@ template <typename Limb>
 template <typename Limb>
 Limb Limbs_Sub(const Limbs<Limb> a, const Limbs<Limb> b, size_t count, Limbs<Limb> r) {
     Limb borrow = 0;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         borrow = r.Put(i, DoubleLimb<Limb>{a[i]} - b[i] - borrow) & 1;
+    }
     return borrow;
 }
 

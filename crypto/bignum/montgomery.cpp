@@ -26,8 +26,10 @@ void Square(const Limbs<Limb> a, size_t count, Limbs<Limb> r) {
     Limb carry = 0;
     for (size_t i = 0; i < count; ++i) {
         const Double square = Double{a[i]} * a[i];
-        carry = r.Put(2 * i, Double{r[2 * i]} * 2 + static_cast<Limb>(square) + carry);
-        carry = r.Put(2 * i + 1, Double{r[2 * i + 1]} * 2 + (square >> kLimbBits<Limb>)+carry);
+        const auto low = static_cast<Limb>(square);
+        const auto high = static_cast<Limb>(square >> kLimbBits<Limb>);
+        carry = r.Put(2 * i, Double{r[2 * i]} * 2 + low + carry);
+        carry = r.Put(2 * i + 1, Double{r[2 * i + 1]} * 2 + high + carry);
     }
 }
 

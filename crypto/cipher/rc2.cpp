@@ -84,8 +84,9 @@ int Rc2_ExpandKey(Rc2Key* expanded, const ByteItem* key, uint32_t effectiveBits)
     bytes[first] = kPiTable[bytes[first] & 0xFF >> (8 * effectiveBytes - effectiveBits)];
     for (size_t i = first; i-- > 0;) bytes[i] = kPiTable[bytes[i + 1] ^ bytes[i + effectiveBytes]];
 
-    for (size_t i = 0; i < expanded->size(); ++i)
+    for (size_t i = 0; i < expanded->size(); ++i) {
         (*expanded)[i] = bytes[2 * i] | bytes[2 * i + 1] << 8;
+    }
     return 0;
 }
 

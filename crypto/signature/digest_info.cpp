@@ -16,8 +16,10 @@ constexpr BerTemplateElement AlgorithmIdTemplate[] = {
 
 // The fields are the whole AlgorithmIdentifier and the digest.
 constexpr BerTemplateElement DigestInfoTemplate[] = {
-    {BerId_Sequence}, {BerId_Sequence, nullptr, nullptr, 1},
-    {BerCode_End},    {BerId_OctetString, BerField_GetContents, BerField_PutContents, 2},
+    {BerId_Sequence},
+    {BerId_Sequence, nullptr, nullptr, 1},
+    {BerCode_End},  // the AlgorithmIdentifier is taken whole
+    {BerId_OctetString, BerField_GetContents, BerField_PutContents, 2},
     {BerCode_End},
 };
 

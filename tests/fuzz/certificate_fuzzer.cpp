@@ -9,8 +9,9 @@ namespace {
 void EncodeAgain(ByteView input) {
     BerTree tree;
     ScopedByteString der;
-    if (Ber_DecodeTree(ByteString_Of(input), tree) != 0 || Der_Encode(tree.get(), &der) != 0)
+    if (Ber_DecodeTree(ByteString_Of(input), tree) != 0 || Der_Encode(tree.get(), &der) != 0) {
         return;
+    }
 
     BerTree again;
     Fuzz_Require(Ber_DecodeTree(der, again) == 0, "what was encoded decodes");
@@ -26,8 +27,9 @@ void Judge(ByteView input, ByteView issued) {
     Ssl_JudgePeerChain(context, ChainRole_EncipheringServer);
 
     // A changed certificate has a bad signature, which ends the judging. Trust gets it further.
-    for (CertificateNode* node = context->peerChain; node; node = node->next)
+    for (CertificateNode* node = context->peerChain; node; node = node->next) {
         node->trustedIndex = 1;
+    }
     for (const ChainRole role : {ChainRole_Client, ChainRole_EncipheringServer}) {
         context->chainResult = Ssl_VerifyChain(context->peerChain, context, role);
     }

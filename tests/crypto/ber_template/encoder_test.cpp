@@ -121,8 +121,9 @@ TEST(BerEncoder, RefusesWhatHasNoValue) {
         Wrapped(BerId_Set | BerCode_Repeated, {kNull}),
         {{0x1F, nullptr, BerField_PutContents, Field_Null}},
     };
-    for (const Template& records : kCases)
+    for (const Template& records : kCases) {
         EXPECT_EQ(Encode(records, {}), Error(ToolkitError_Failed));
+    }
 }
 
 TEST(BerEncoder, BoundsEveryLengthUnlessItStreams) {

@@ -112,8 +112,9 @@ TEST(Objects, NoAlgorithmLeaksWhenMemoryRunsOut) {
         FailEachAllocationInTurn([&](const HeapProbe& heap) {
             OwnedAlgorithm object;
             int result = AlgorithmObject_Create(object.Address());
-            if (result == 0)
+            if (result == 0) {
                 result = AlgorithmObject_SetInfo(object, algorithm.first, algorithm.second);
+            }
             EXPECT_EQ(result, heap.HasFailed() ? ToolkitError_NoMemory : 0);
         });
     }
@@ -127,13 +128,15 @@ TEST(OwnedMemory, KeepsEveryBufferThroughGrowthAndFailure) {
         std::vector<ByteItem> copies(25);
         void* growing = nullptr;
         for (size_t i = 0; i < copies.size(); ++i) {
-            while (ByteItem_CopyStripped(&copies[i], ByteItem_Of(integers[i % 2]), &memory) != 0)
+            while (ByteItem_CopyStripped(&copies[i], ByteItem_Of(integers[i % 2]), &memory) != 0) {
                 continue;
+            }
             while (OwnedMemory_Grow(&memory, &growing, i) != 0) continue;
         }
         EXPECT_EQ(memory.count, copies.size() + 1);
-        for (size_t i = 0; i < copies.size(); ++i)
+        for (size_t i = 0; i < copies.size(); ++i) {
             EXPECT_EQ(ToHex(copies[i].View()), i % 2 ? "" : "010002");
+        }
         OwnedMemory_Destroy(&memory);
     });
 }
