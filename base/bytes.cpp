@@ -16,3 +16,8 @@ uint8_t* Bytes_PutBigEndian(uint8_t* to, uint32_t value, size_t count) {
 bool Bytes_Equal(ByteView a, ByteView b) {
     return std::ranges::equal(a, b);
 }
+
+ByteView Bytes_StripLeadingZeros(ByteView integer) {
+    while (!integer.empty() && integer.front() == 0) integer = integer.subspan(1);
+    return integer;
+}

@@ -18,6 +18,9 @@ uint8_t* Bytes_PutBigEndian(uint8_t* to, uint32_t value, size_t count);
 // Same length and same bytes. For secrets use Mem_EqualInConstantTime.
 bool Bytes_Equal(ByteView a, ByteView b);
 
+// The same big-endian integer without its leading zero bytes; empty for zero.
+ByteView Bytes_StripLeadingZeros(ByteView integer);
+
 inline ByteView Bytes_OfText(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }

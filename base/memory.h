@@ -56,7 +56,8 @@ using MemPtr = std::unique_ptr<T, MemDeleter>;
 
 // `count` zeroed plain values, or null when memory is out.
 template <typename T>
-requires std::is_trivially_copyable_v<T> MemPtr<T[]> Mem_NewArray(size_t count) {
+MemPtr<T[]> Mem_NewArray(size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
     size_t size = 0;
     if (__builtin_mul_overflow(count, sizeof(T), &size)) return nullptr;
     void* block = Mem_Alloc(size);
@@ -67,8 +68,9 @@ requires std::is_trivially_copyable_v<T> MemPtr<T[]> Mem_NewArray(size_t count) 
 // A plain record or std::array on the stack that starts zeroed and is wiped at the end of its
 // scope.
 template <typename T>
-requires std::is_trivially_copyable_v<T>
 struct Wiped : T {
+    static_assert(std::is_trivially_copyable_v<T>);
+
     Wiped() : T() {}
     Wiped(const Wiped&) = delete;
     Wiped& operator=(const Wiped&) = delete;

@@ -109,8 +109,8 @@ struct RsaPrivateKeyInfo {
     ByteItem coefficient;
 };
 
-// The forms, each with what its `info` points to.
-int KeyInfo_RsaPublic(const KeyInfoType** type);  // RsaPublicKeyInfo; a private key gives it too
+// The forms, each with what its `info` points to. A private key also gives its public form.
+int KeyInfo_RsaPublic(const KeyInfoType** type);      // RsaPublicKeyInfo
 int KeyInfo_RsaPrivateCrt(const KeyInfoType** type);  // RsaPrivateKeyInfo
 int KeyInfo_KeyBytes(const KeyInfoType** type);       // ByteItem, for RC2 and RC4
 int KeyInfo_DesKey(const KeyInfoType** type);         // 8 bytes, stored with odd parity
@@ -151,7 +151,7 @@ struct DhParams {
     uint32_t privateValueBits;
 };
 
-// The algorithms, each with what its `info` points to. The others ignore it.
+// The algorithms, each with what its `info` points to; one without a remark ignores it.
 int AlgInfo_Md5(const AlgorithmInfoType** type);
 int AlgInfo_Sha1(const AlgorithmInfoType** type);
 int AlgInfo_Md5Random(const AlgorithmInfoType** type);

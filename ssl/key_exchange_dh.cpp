@@ -33,8 +33,7 @@ int AgreeOnSecret(AlgorithmObject* agreement, ByteView peerValue, SslContext* co
 
     // Peers hash the secret without leading zero bytes (RFC 4346, 8.1.2). Keeping them would fail
     // one handshake in 256.
-    ByteView secret(value.data(), length);
-    while (!secret.empty() && secret.front() == 0) secret = secret.subspan(1);
+    const ByteView secret = Bytes_StripLeadingZeros({value.data(), length});
     return SslBuffer_Assign(&context->preMasterSecret, secret);
 }
 

@@ -120,8 +120,8 @@ int BigNum_ToBytesFixed(const BigNum& a, uint32_t length, uint32_t room, uint32_
 }
 
 uint64_t Bytes_BitLength(ByteView bytes) {
-    while (!bytes.empty() && bytes.front() == 0) bytes = bytes.subspan(1);
-    return bytes.empty() ? 0 : uint64_t{8} * bytes.size() - std::countl_zero(bytes.front());
+    const ByteView digits = Bytes_StripLeadingZeros(bytes);
+    return digits.empty() ? 0 : uint64_t{8} * digits.size() - std::countl_zero(digits.front());
 }
 
 uint32_t BigNum_BitLength(const BigNum& a) {

@@ -1,5 +1,4 @@
 // Long division, and the modular arithmetic that rests on it.
-
 #include <algorithm>
 #include <bit>
 

@@ -1,5 +1,4 @@
 // Modular exponentiation in Montgomery form, by fixed windows of the exponent.
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -31,8 +30,8 @@ public:
         uint32_t value = 0;
         for (; width > 0 && remaining_ > 0; --width) {
             --remaining_;
-            value =
-                value << 1 | (words_[remaining_ / kBigWordBits] >> remaining_ % kBigWordBits & 1);
+            const BigWord word = words_[remaining_ / kBigWordBits];
+            value = value << 1 | (word >> remaining_ % kBigWordBits & 1);
         }
         return value;
     }

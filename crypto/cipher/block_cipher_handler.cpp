@@ -5,7 +5,7 @@
 
 namespace {
 
-BlockCipherHandler* AsBlockCipher(AlgorithmHandler* handler) {
+BlockCipherHandler* Self(AlgorithmHandler* handler) {
     return static_cast<BlockCipherHandler*>(handler);
 }
 
@@ -59,27 +59,27 @@ BlockCipherHandler* BlockCipherHandler_Create(const AlgorithmInfoType* type, con
 }
 
 void BlockCipherHandler_RequestReset(AlgorithmObject* object, const uint8_t* iv) {
-    BlockCipherHandler* handler = AsBlockCipher(object->handler);
+    BlockCipherHandler* handler = Self(object->handler);
     Toolkit_MemCopy(handler->pendingIv.data(), iv, kCbcBlockLength);
     handler->pendingReset = object;
 }
 
 int BlockCipherHandler_EncryptInit(AlgorithmHandler* handler, KeyObject* key, MethodList methods,
                                    const CancelContext* cancel) {
-    RETURN_IF_ERROR(ApplyPendingReset(AsBlockCipher(handler)));
+    RETURN_IF_ERROR(ApplyPendingReset(Self(handler)));
     return CipherHandler_EncryptInit(handler, key, methods, cancel);
 }
 
 int BlockCipherHandler_DecryptInit(AlgorithmHandler* handler, KeyObject* key, MethodList methods,
                                    const CancelContext* cancel) {
-    RETURN_IF_ERROR(ApplyPendingReset(AsBlockCipher(handler)));
+    RETURN_IF_ERROR(ApplyPendingReset(Self(handler)));
     return CipherHandler_DecryptInit(handler, key, methods, cancel);
 }
 
 int BlockCipherHandler_Final(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength,
                              uint32_t maxOut, AlgorithmObject* random,
                              const CancelContext* cancel) {
-    BlockCipherHandler* self = AsBlockCipher(handler);
+    BlockCipherHandler* self = Self(handler);
     // The method's Final starts the next message from the IV in its context.
     if (self->pendingReset) static_cast<CbcContext*>(self->context.data)->iv = self->pendingIv;
     RETURN_IF_ERROR(CipherHandler_Final(handler, out, outLength, maxOut, random, cancel));

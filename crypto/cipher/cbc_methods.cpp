@@ -164,9 +164,18 @@ constexpr MethodRecord Rc2CbcDecryptMethod = {&Rc2CbcAlgInfo, Direction_Decrypt,
 
 }  // namespace
 
-constexpr const MethodRecord* DesCbcMethodList[] = {&DesCbcEncryptMethod, &DesCbcDecryptMethod,
-                                                    nullptr};
-constexpr const MethodRecord* Des3EdeCbcMethodList[] = {&Des3EdeCbcEncryptMethod,
-                                                        &Des3EdeCbcDecryptMethod, nullptr};
-constexpr const MethodRecord* Rc2CbcMethodList[] = {&Rc2CbcEncryptMethod, &Rc2CbcDecryptMethod,
-                                                    nullptr};
+constexpr const MethodRecord* DesCbcMethodList[] = {
+    &DesCbcEncryptMethod,
+    &DesCbcDecryptMethod,
+    nullptr,
+};
+constexpr const MethodRecord* Des3EdeCbcMethodList[] = {
+    &Des3EdeCbcEncryptMethod,
+    &Des3EdeCbcDecryptMethod,
+    nullptr,
+};
+constexpr const MethodRecord* Rc2CbcMethodList[] = {
+    &Rc2CbcEncryptMethod,
+    &Rc2CbcDecryptMethod,
+    nullptr,
+};

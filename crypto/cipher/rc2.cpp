@@ -64,8 +64,8 @@ uint16_t MashingTerm(const Words& words, size_t i, const Rc2Key& key) {
 }  // namespace
 
 int Rc2_CheckEffectiveBits(uint32_t effectiveBits) {
-    return effectiveBits == 0 || effectiveBits > kRc2MaxEffectiveBits ? MethodError_NotSupported
-                                                                      : 0;
+    const bool supported = effectiveBits != 0 && effectiveBits <= kRc2MaxEffectiveBits;
+    return supported ? 0 : MethodError_NotSupported;
 }
 
 int Rc2_ExpandKey(Rc2Key* expanded, const ByteItem* key, uint32_t effectiveBits) {

@@ -37,8 +37,15 @@ int BlockSize(const void*, uint32_t* size) {
     return 0;
 }
 
-constexpr CipherMethodTable Rc4MethodTable = {ContextSize, Init,         Update,
-                                              Final,       OutputLength, BlockSize};
+constexpr CipherMethodTable Rc4MethodTable = {
+    .contextSize = ContextSize,
+    .init = Init,
+    .update = Update,
+    .final = Final,
+    .outputLength = OutputLength,
+    .blockSize = BlockSize,
+};
+
 constexpr AlgorithmInfoType Rc4AlgInfo = {AlgInfo_SetNoParameters, CipherHandler_Create};
 constexpr MethodRecord Rc4EncryptMethod = {&Rc4AlgInfo, Direction_Encrypt, &KeyBytesInfoType,
                                            &Rc4MethodTable};

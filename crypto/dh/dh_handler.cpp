@@ -56,7 +56,11 @@ int Phase2(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength, uint32_
 }
 
 constexpr KeyAgreementOperations kOperations = {
-    {HandlerFamily_KeyAgreement, Destroy}, Init, Phase1, Phase2};
+    {HandlerFamily_KeyAgreement, Destroy},
+    Init,
+    Phase1,
+    Phase2,
+};
 
 }  // namespace
 

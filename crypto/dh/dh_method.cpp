@@ -1,5 +1,4 @@
 // Diffie-Hellman as the dispatch layer knows it.
-
 #include <memory>
 
 #include "crypto/dh/dh.h"
@@ -55,9 +54,16 @@ void InstallCleanup(ContextBuffer* context) {
     context->cleanup = [](void* data) { std::destroy_at(static_cast<DhContext*>(data)); };
 }
 
+constexpr KeyAgreementMethodTable DhMethodTable = {
+    .contextSizes = ContextSizes,
+    .init = Init,
+    .phase1 = Phase1,
+    .phase2 = Phase2,
+    .outputLength = OutputLength,
+    .installCleanup = InstallCleanup,
+};
+
 constexpr AlgorithmInfoType DhParamsAlgInfo = {SetParams, DhHandler_Create};
-constexpr KeyAgreementMethodTable DhMethodTable = {ContextSizes, Init,         Phase1,
-                                                   Phase2,       OutputLength, InstallCleanup};
 constexpr MethodRecord DhMethod = {&DhParamsAlgInfo, Direction_OneWay, nullptr, &DhMethodTable};
 
 }  // namespace

@@ -29,8 +29,8 @@ int Toolkit_MapMethodError(int methodCode);
 
 // MethodError_Cancelled when the caller wants the operation abandoned.
 inline int Cancel_Check(const CancelContext* cancel) {
-    return cancel && cancel->callback && cancel->callback(cancel->handle) ? MethodError_Cancelled
-                                                                          : 0;
+    if (!cancel || !cancel->callback) return 0;
+    return cancel->callback(cancel->handle) ? MethodError_Cancelled : 0;
 }
 
 // In all four tables `context` starts as zero bytes of the size that the method asked for,

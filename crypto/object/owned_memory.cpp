@@ -73,9 +73,7 @@ void OwnedMemory_Destroy(OwnedMemoryList* memory) {
 }
 
 int ByteItem_CopyStripped(ByteItem* to, const ByteItem& from, OwnedMemoryList* memory) {
-    ByteView digits = from.View();
-    while (!digits.empty() && digits.front() == 0) digits = digits.subspan(1);
-
+    const ByteView digits = Bytes_StripLeadingZeros(from.View());
     uint8_t* copy = nullptr;
     RETURN_IF_ERROR(OwnedMemory_AllocCopy(memory, &copy, digits));
     *to = ByteItem_Of({copy, digits.size()});

@@ -1,5 +1,4 @@
 // Derives the exponents of a private key from its other parts.
-
 #include "crypto/bignum/bignum.h"
 #include "crypto/rsa/rsa_key.h"
 

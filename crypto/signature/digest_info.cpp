@@ -6,20 +6,22 @@
 
 namespace {
 
-// The fields are the OID's contents and the whole element of the parameters.
+enum AlgorithmIdField { AlgorithmIdField_Oid = 1, AlgorithmIdField_Parameters };
+enum DigestInfoField { DigestInfoField_AlgorithmId = 1, DigestInfoField_Digest };
+
 constexpr BerTemplateElement AlgorithmIdTemplate[] = {
     {BerId_Sequence},
-    {BerId_ObjectId, BerField_GetContents, BerField_PutContents, 1},
-    {BerCode_Any, nullptr, nullptr, 2},
+    {BerId_ObjectId, BerField_GetContents, BerField_PutContents, AlgorithmIdField_Oid},
+    {.code = BerCode_Any, .field = AlgorithmIdField_Parameters},
     {BerCode_End},
 };
 
-// The fields are the whole AlgorithmIdentifier and the digest.
+// The AlgorithmIdentifier is taken whole, for the template above.
 constexpr BerTemplateElement DigestInfoTemplate[] = {
     {BerId_Sequence},
-    {BerId_Sequence, nullptr, nullptr, 1},
-    {BerCode_End},  // the AlgorithmIdentifier is taken whole
-    {BerId_OctetString, BerField_GetContents, BerField_PutContents, 2},
+    {.code = BerId_Sequence, .field = DigestInfoField_AlgorithmId},
+    {BerCode_End},
+    {BerId_OctetString, BerField_GetContents, BerField_PutContents, DigestInfoField_Digest},
     {BerCode_End},
 };
 

@@ -1,6 +1,5 @@
 // The handler of the signature family: a digest, wrapped in a DigestInfo and signed with RSA in
 // block type 1 of PKCS #1.
-
 #include <array>
 
 #include "base/memory.h"
@@ -162,7 +161,9 @@ int AlgInfo_Sha1WithRsa(const AlgorithmInfoType** type) {
     return AlgInfo_Yield(type, Sha1WithRsaAlgInfo);
 }
 
-constexpr const MethodRecord* CertSignatureMethodList[] = {&Md5Method, &Md2Method, &Sha1Method,
-                                                           &RsaPublicDecryptMethod, nullptr};
-constexpr const MethodRecord* SignMethodList[] = {&Md5Method, &Md2Method, &Sha1Method,
-                                                  &RsaPrivateEncryptMethod, nullptr};
+constexpr const MethodRecord* CertSignatureMethodList[] = {
+    &Md5Method, &Md2Method, &Sha1Method, &RsaPublicDecryptMethod, nullptr,
+};
+constexpr const MethodRecord* SignMethodList[] = {
+    &Md5Method, &Md2Method, &Sha1Method, &RsaPrivateEncryptMethod, nullptr,
+};
