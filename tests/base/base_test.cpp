@@ -36,6 +36,17 @@ TEST(Memory, FailureLeavesTheOldBlockIntact) {
     EXPECT_EQ(Mem_NewArray<uint32_t>(SIZE_MAX / 2), nullptr);
 }
 
+// An optimised build drops plain stores to a record whose life is ending.
+TEST(Memory, AWipedRecordLeavesZerosBehind) {
+    using Secret = Wiped<std::array<uint8_t, 4>>;
+    std::array<uint8_t, sizeof(Secret)> storage{};
+    auto* secret = new (storage.data()) Secret;
+    secret->fill(0xAA);
+    ASSERT_EQ(ToHex(*secret), "aaaaaaaa");
+    secret->~Secret();
+    EXPECT_EQ(ToHex(storage), "00000000");
+}
+
 TEST(Memory, ComparesBytesAsUnsigned) {
     EXPECT_EQ(Mem_Compare("a\x01", "a\xF0", 2), -1);
     EXPECT_EQ(Mem_Compare("a\xF0", "a\x01", 2), 1);

@@ -145,6 +145,24 @@ TEST(BerDecoder, BoundsTheNesting) {
         const ByteVector input = FromHex(Repeat("3080", depth) + Repeat("0000", depth));
         EXPECT_EQ(Decode(kAny, input, false, log), depth <= kMaxBerNesting ? 0 : kBadData);
     }
+
+    // A stream is never measured as a whole, so there the decoder has to count for itself.
+    for (const size_t depth : {kMaxBerNesting, kMaxBerNesting + 1}) {
+        std::vector<BerTemplateElement> records(depth, {BerId_Sequence});
+        records.push_back(Logged(BerId_Null));
+        records.insert(records.end(), depth, {BerCode_End});
+        const ByteVector input = FromHex(Repeat("3080", depth) + "0500" + Repeat("0000", depth));
+        EXPECT_EQ(Decode(records.data(), input, true, log), depth <= kMaxBerNesting ? 0 : kBadData);
+    }
+}
+
+TEST(BerDecoder, PassesOnTheFailureOfItsSource) {
+    BerSource failing{
+        [](BerSource*, uint8_t*, uint32_t*, uint32_t) -> int { return ToolkitError_Cancelled; }};
+    const BerTemplateElement any = {BerCode_Any};
+    ByteView unread;
+    EXPECT_EQ(BerTemplate_DecodeElement(nullptr, &any, {}, &unread, &failing),
+              ToolkitError_Cancelled);
 }
 
 TEST(BerDecoder, StreamsInputLongerThanItsBuffer) {

@@ -105,8 +105,11 @@ TEST(PaddedDes, RefusesBadPaddingAndBadLengths) {
     EXPECT_EQ(padded.Final(), ToolkitError_BadInputLength);
 }
 
-TEST(PaddedDes, CallsRefusedForLackOfRoomDoNotChangeThePadding) {
+TEST(PaddedDes, DroppedAndRefusedInputDoesNotChangeThePadding) {
     CipherRunner padded = StartDes(kEncrypting, kPaddedDes);
+    EXPECT_EQ(padded.Update(kPlaintext.first(2)), 0);
+    EXPECT_EQ(padded.Init(MakeKeyOfBytes(kKey), DesCbcMethodList), 0);
+
     const ByteView text = kPlaintext.first(11);
     EXPECT_EQ(padded.Update(text, 7), ToolkitError_OutputTooSmall);
     EXPECT_EQ(padded.Update(text), 0);

@@ -2,7 +2,10 @@
 #include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
 
+#include "base/memory.h"
 #include "crypto/digest/digest_methods.h"
+#include "crypto/digest/md5.h"
+#include "crypto/digest/sha1.h"
 #include "tests/crypto/helpers.h"
 
 namespace {
@@ -74,6 +77,26 @@ TEST_P(Digest, InitDropsTheMessageButAFinalWithoutRoomKeepsIt) {
               ToolkitError_OutputTooSmall);
     EXPECT_EQ(tooSmall, ByteVector(tooSmall.size()));
     EXPECT_EQ(Final(), GetParam().ofAbc);
+}
+
+// Hashing so much would take minutes, so the contexts are only told that they have.
+TEST(LongMessage, EndsInAllSixtyFourBitsOfItsLength) {
+    constexpr uint64_t kBytes = 0x0102030405060800 / 8;
+    const std::string padding = "80" + std::string(2 * 55, '0');
+
+    Md5Context md5{.count = kBytes};
+    auto state = md5.state;
+    Md5_Block(state.data(), FromHex(padding + "0008060504030201").data());
+    ByteVector digest(kMd5DigestLength);
+    Md5_Final(&md5, digest.data());
+    EXPECT_EQ(Mem_Compare(digest.data(), state.data(), digest.size()), 0);
+
+    static std::string lastBlock;
+    Sha1Context sha1{.count = kBytes};
+    Sha1_Final(&sha1, ByteVector(kSha1DigestLength).data(), [](Sha1Context*, const uint8_t* block) {
+        lastBlock = ToHex({block, kSha1BlockLength});
+    });
+    EXPECT_EQ(lastBlock, padding + "0102030405060800");
 }
 
 }  // namespace

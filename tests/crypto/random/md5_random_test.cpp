@@ -1,27 +1,14 @@
-#include <cryptopp/integer.h>
-#include <cryptopp/md5.h>
-
 #include "tests/crypto/helpers.h"
+#include "tests/crypto/peer_md5.h"
+#include "tests/crypto/peer_numbers.h"
 
 namespace {
-
-using CryptoPP::Integer;
-
-// The expected output is worked out with the peer's MD5 and integers.
-
-ByteVector Md5(std::initializer_list<ByteView> parts) {
-    CryptoPP::Weak::MD5 hash;
-    for (const ByteView part : parts) hash.Update(part.data(), part.size());
-    ByteVector digest(kMd5DigestLength);
-    hash.Final(digest.data());
-    return digest;
-}
 
 // The next `count` blocks from `state`, which advances by `step` after each.
 std::string Blocks(ByteVector& state, const Integer& step, int count) {
     std::string blocks;
     for (int i = 0; i < count; ++i) {
-        blocks += ToHex(Md5({state}));
+        blocks += ToHex(PeerMd5({state}));
         (Integer(state.data(), state.size()) + step).Encode(state.data(), state.size());
     }
     return blocks;
@@ -49,24 +36,24 @@ TEST(Md5Random, CountsAfterOneSeedingHoweverTheOutputIsCut) {
     std::string output;
     for (const ByteView piece : inputs.Pieces(room, 40)) output += Generate(random, piece.size());
 
-    ByteVector state = Md5({kFirstSeed});
+    ByteVector state = PeerMd5({kFirstSeed});
     EXPECT_EQ(output, Blocks(state, 1, 300));
 }
 
 TEST(Md5Random, TakesTheLongStepAfterTwoSeedings) {
     const OwnedAlgorithm random = MakeGenerator(kFirstSeed);
     Seed(random, kSecondSeed);
-    ByteVector state = Md5({kFirstSeed, kSecondSeed});
+    ByteVector state = PeerMd5({kFirstSeed, kSecondSeed});
     EXPECT_EQ(Generate(random, 20 * kMd5DigestLength), Blocks(state, kLongStep, 20));
 }
 
 TEST(Md5Random, ASeedAfterOutputJoinsTheStateAndDropsTheRestOfTheBlock) {
     const OwnedAlgorithm random = MakeGenerator(kFirstSeed);
-    ByteVector state = Md5({kFirstSeed});
+    ByteVector state = PeerMd5({kFirstSeed});
     EXPECT_TRUE(Blocks(state, 1, 1).starts_with(Generate(random, 5)));
 
     Seed(random, kSecondSeed);
-    state = Md5({state, kSecondSeed});
+    state = PeerMd5({state, kSecondSeed});
     EXPECT_EQ(Generate(random, 2 * kMd5DigestLength), Blocks(state, kLongStep, 2));
 }
 

@@ -19,9 +19,13 @@ constexpr Use kDecrypt = {AlgInfo_RsaPkcs1Private, RsaPrivateDecryptMethodList, 
 class Pkcs1 {
 public:
     int Init(const Use& use, KeyObject* key) {
-        encrypts_ = use.encrypts;
         RETURN_IF_ERROR(AlgorithmObject_Create(rsa_.Address()));
         RETURN_IF_ERROR(AlgorithmObject_SetInfo(rsa_, use.algorithm, nullptr));
+        return Bind(use, key);
+    }
+
+    int Bind(const Use& use, KeyObject* key) {
+        encrypts_ = use.encrypts;
         return (encrypts_ ? Encrypt_Init : Decrypt_Init)(rsa_, key, use.methods, nullptr);
     }
 
@@ -122,6 +126,22 @@ TEST_F(Pkcs1Test, AFailedFinalDoesNotSpoilTheNext) {
     EXPECT_EQ(decrypt.Run(encrypt.out, nullptr, 2), ToolkitError_OutputTooSmall);
     ASSERT_EQ(decrypt.Run(encrypt.out), 0);
     EXPECT_EQ(decrypt.out, message);
+}
+
+// The dropped input is longer than the whole block of the second key.
+TEST_F(Pkcs1Test, ANewInitDropsTheInputAndTheOldBlock) {
+    const ByteVector message = FromHex("c0ffee");
+    const OwnedKey longKey = PeerKey(1024).Public(), shortKey = key.Public();
+    HeapProbe heap;
+    {
+        Pkcs1 encrypt;
+        ASSERT_EQ(encrypt.Init(kEncrypt, longKey), 0);
+        EXPECT_EQ(encrypt.Run(ByteVector(100)), ToolkitError_BadRandomObject);
+        ASSERT_EQ(encrypt.Bind(kEncrypt, shortKey), 0);
+        ASSERT_EQ(encrypt.Run(message, random), 0);
+        EXPECT_EQ(PeerDecrypt(encrypt.out), message);
+    }
+    EXPECT_EQ(heap.liveBlocks, 0);
 }
 
 TEST_F(Pkcs1Test, NeedsAModulusOfTwelveBytes) {

@@ -1,7 +1,8 @@
 #include "crypto/rsa/rsa.h"
 
-#include "crypto/object/method.h"
+#include "crypto/object/algorithm_object.h"
 #include "crypto/rsa/rsa_key.h"
+#include "tests/crypto/peer_md5.h"
 #include "tests/crypto/rsa/peer_key.h"
 #include "tests/support/allocation_sweep.h"
 
@@ -70,6 +71,20 @@ TEST(RawRsa, RefusesBadBlocksAndShortRoom) {
     }
 }
 
+TEST(RawRsa, TellsHowMuchRoomAnInputNeeds) {
+    const OwnedAlgorithm rsa = MakeRaw(false, PeerKey(512).Public());
+    const AlgorithmHandler* handler = static_cast<AlgorithmObject*>(rsa)->handler;
+    const auto& method = AlgorithmHandler_Methods<CipherMethodTable>(handler);
+    const auto roomFor = [&](uint32_t inLength) {
+        uint32_t room = 0;
+        return method.outputLength(handler->context.data, &room, inLength) == 0 ? int64_t{room}
+                                                                                : -1;
+    };
+    EXPECT_EQ(roomFor(64), 64);
+    EXPECT_EQ(roomFor(65), 128);
+    EXPECT_EQ(roomFor(UINT32_MAX), -1);
+}
+
 TEST(RawRsa, RefusesUnusableModuli) {
     const struct {
         Integer modulus;
@@ -93,6 +108,18 @@ TEST(RawRsa, RefusesUnusableModuli) {
     }
 }
 
+// For a key whose primes fit one block of MD5.
+Integer BlindingValue(const PeerKey& key, const Integer& x) {
+    ByteVector p = ToBytes(key.peer.GetPrime1()), q = ToBytes(key.peer.GetPrime2());
+    p.resize(CryptoPP::Weak::MD5::BLOCKSIZE);
+    q.resize(CryptoPP::Weak::MD5::BLOCKSIZE);
+    const OwnedAlgorithm random = MakeGenerator(PeerMd5({p, PeerMd5({q, ToBytes(x)})}));
+
+    ByteVector r(key.Length());
+    EXPECT_EQ(Random_Generate(random, r.data(), r.size(), nullptr), 0);
+    return ToInteger(ByteView(r).subspan(1));
+}
+
 TEST(RawRsa, BlindingHidesTheInputAndKeepsTheResult) {
     PeerKey key(512);
     const ByteVector block = key.Block("00", 0x5A, "");
@@ -100,11 +127,13 @@ TEST(RawRsa, BlindingHidesTheInputAndKeepsTheResult) {
     RsaPrivateContext context;
     ASSERT_EQ(RsaPrivate_Init(&context, &key.info, true), 0);
 
-    BigNum x, blinded, rInverse;
-    ASSERT_EQ(BigNum_FromBytes(block, x), 0);
-    ASSERT_EQ(BigNum_Copy(x, blinded), 0);
+    BigNum blinded, expectedBlinded, rInverse;
+    const Integer x = ToInteger(block);
+    const Integer factor = key.peer.ApplyFunction(BlindingValue(key, x));
+    ASSERT_EQ(BigNum_FromBytes(ToBytes(x * factor % key.peer.GetModulus()), expectedBlinded), 0);
+    ASSERT_EQ(BigNum_FromBytes(block, blinded), 0);
     ASSERT_EQ(RsaPrivate_Blind(&context, rInverse, blinded, nullptr), 0);
-    EXPECT_NE(BigNum_Compare(blinded, x), 0);
+    EXPECT_EQ(BigNum_Compare(blinded, expectedBlinded), 0);
 
     FailEachAllocationInTurn([&](const HeapProbe& heap) {
         ByteVector out(64);
