@@ -79,7 +79,8 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
 
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer) {
-    results.paymentStatus = StatusAfter(type, answer);
+    if (answer.IsApproved() || !results.approved) results.paymentStatus = StatusAfter(type, answer);
+    results.approved = results.approved || answer.IsApproved();
     if (!answer.reference.empty()) {
         results.authorizationCode = answer.reference;
         results.orderIdentifier = answer.reference;
@@ -89,6 +90,6 @@ void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
 }
 
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage) {
-    results.paymentStatus = kPaymentNotReceivedYet;
+    if (!results.approved) results.paymentStatus = kPaymentNotReceivedYet;
     results.additionalInfo = errorMessage;
 }

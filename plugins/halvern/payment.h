@@ -22,6 +22,9 @@ struct HalvernResults {
     std::string orderIdentifier;
     std::string additionalInfo;
     std::string paymentStatus;
+    // Once a Submit has been approved, only a later approval changes the payment status: the card
+    // has been charged, and a failed or declined Submit after it must not tell the host otherwise.
+    bool approved = false;
 };
 
 // The month as the gateway takes it: "7" gives "07".
@@ -32,7 +35,7 @@ std::string PadExpiryMonth(const std::string& month);
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
                             const std::string& orderId, GatewayTransaction& transaction);
 
-// Neither of these erases a reference that the results hold already.
+// Neither of these erases a reference that the results hold already, nor the status of an approval.
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer);
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage);

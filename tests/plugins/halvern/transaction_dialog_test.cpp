@@ -221,6 +221,16 @@ TEST_F(HalvernTransaction, LaterSubmitsUseAndKeepTheFirstOnesReference) {
     ExpectFields(visits[2], {{"oid", "R1"}, {"nitems", 1}, {"TOTAL", 16.5F}});
 }
 
+TEST_F(HalvernTransaction, NoLaterSubmitUndoesAnApproval) {
+    gateway.Approve("OK", "R1");
+    gateway.Decline("No funds", "R2");
+    gateway.Refuse(2202);
+    merchant.Then(Submit(kHalvern, "Sale")).Then(Submit(kHalvern, "Credit"));
+    EXPECT_EQ(Run("Credit"), (TransactionResults{"Payment Received", "R2", "R2",
+                                                 "CC-2202: Server encountered a database error."}));
+    EXPECT_EQ(gateway.Visits().size(), 3U);
+}
+
 TEST_F(HalvernTransaction, APostAuthorizationWithoutACodeWarnsAndGoesOn) {
     Run("PostAuthorization");
     EXPECT_EQ(Messages(),
