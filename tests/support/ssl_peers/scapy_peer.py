@@ -18,8 +18,8 @@ import select
 import socket
 import socketserver
 import sys
-import time
 
+from scapy.automaton import ATMT
 from scapy.layers.tls.automaton_cli import TLSClientAutomaton
 from scapy.layers.tls.automaton_srv import TLSServerAutomaton
 from scapy.layers.tls.handshake_sslv2 import SSLv2ClientHello
@@ -42,6 +42,18 @@ class Client(TLSClientAutomaton):
         super().add_msg(message)
 
 
+class Server(TLSServerAutomaton):
+    """Listens on a socket that is bound already. The automaton would bind a port of its own, which
+    another program may have taken by then."""
+
+    listener = None
+
+    @ATMT.state()
+    def BIND(self):
+        self.serversocket = self.listener
+        raise self.WAITING_CLIENT()
+
+
 def start_client(kind):
     with socket.create_server((LOOPBACK, 0)) as listener:
         listener.settimeout(WAIT_SECONDS)
@@ -53,18 +65,11 @@ def start_client(kind):
 
 
 def start_server(certificate, key):
-    with socket.create_server((LOOPBACK, 0)) as probe:
-        port = probe.getsockname()[1]
-    TLSServerAutomaton(sport=port, mycert=certificate, mykey=key).runbg()
-
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        try:
-            return socket.create_connection((LOOPBACK, port))
-        except ConnectionRefusedError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.02)
+    listener = socket.create_server((LOOPBACK, 0))
+    server = Server(sport=listener.getsockname()[1], mycert=certificate, mykey=key)
+    server.listener = listener
+    server.runbg()
+    return socket.create_connection(listener.getsockname())
 
 
 def relay(one, other):
