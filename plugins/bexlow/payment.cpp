@@ -22,6 +22,7 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
     const std::string reference = Order_GetText(order, OrderField_GatewayReference);
     if (Order_GetText(order, OrderField_Status) == kStatusApproved) {
         return {.message = "Transaction approved!",
+                .approved = true,
                 .paymentStatus = std::string(PaymentStatus_AfterApproval(type)),
                 .reference = reference};
     }
@@ -69,4 +70,13 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }
     return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);
+}
+
+void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {
+    const bool hostGaveStatus = !record.status.empty();
+    PaymentRecord_Take(record, {.approved = outcome.approved,
+                                .status = outcome.approved || hostGaveStatus
+                                              ? std::string_view(outcome.paymentStatus)
+                                              : std::string_view(),
+                                .reference = outcome.reference});
 }
