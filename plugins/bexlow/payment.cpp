@@ -6,9 +6,12 @@
 
 namespace {
 
-void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType) {
+constexpr const char* kNoMode =
+    "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one in the settings.";
+
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType, BexlowMode mode) {
     const PaymentCard& card = payment.card;
-    const int resultType = payment.settings.mode == kTestMode ? ResultType_Test : ResultType_Live;
+    const int resultType = mode == BexlowMode_Test ? ResultType_Test : ResultType_Live;
     Order_SetField(order, OrderField_BillingName, card.holder.c_str());
     Order_SetField(order, OrderField_CardNumber, card.number.c_str());
     Order_SetField(order, OrderField_ChargeType, &chargeType);
@@ -33,9 +36,12 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
             .errorText = reason};
 }
 
-BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
-    const std::string error = Error_Text(Order_GetLastError(order));
+BexlowOutcome OutcomeOfFailure(const std::string& error) {
     return {.message = error, .paymentStatus = std::string(kPaymentDeclined), .errorText = error};
+}
+
+BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
+    return OutcomeOfFailure(Error_Text(Order_GetLastError(order)));
 }
 
 }  // namespace
@@ -61,8 +67,11 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         warn(refusal.message);
         return refusal;
     }
+    // The merchant cannot have meant both, so neither goes out.
+    const auto mode = BexlowMode_Of(settings.mode);
+    if (!mode) return OutcomeOfFailure(kNoMode);
 
-    FillOrder(order, payment, type);
+    FillOrder(order, payment, type, *mode);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");

@@ -25,6 +25,7 @@ struct BexlowOutcome {
 
 // Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
 // settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
+// Settings whose mode is neither "Test" nor "Live" send nothing either.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
 

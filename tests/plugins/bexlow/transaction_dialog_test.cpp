@@ -162,6 +162,20 @@ TEST_F(BexlowTransaction, OnceMoneyHasMovedOnlyAnApprovalChangesTheResults) {
     EXPECT_EQ(gateway.Visits().size(), 3U);
 }
 
+TEST_F(BexlowTransaction, AStoredModeThatIsNeitherTestNorLiveSendsNothing) {
+    const std::string account = "storename=CornerShop&keyfile=" + StandInGateway::KeyFile() +
+                                "&host=" + StandInGateway::kHost +
+                                "&port=" + std::to_string(StandInGateway::Port()) + "&txtype=Sale";
+    for (const std::string mode : {"&mode=test", "&mode=live", "&mode=", ""}) {
+        SCOPED_TRACE(mode);
+        desk.settings = StandInCipher::Encipher(account + mode);
+        ExpectFailure(
+            "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one "
+            "in the settings.");
+    }
+    EXPECT_TRUE(gateway.Visits().empty());
+}
+
 TEST_F(BexlowTransaction, ACreditWithoutAReferenceWarnsAndGoesOn) {
     EXPECT_EQ(Run("Credit").paymentStatus, "Refunded");
     EXPECT_EQ(Messages(), (ShownMessages{Notice("Missing Reference # for PostAuth or Credit."),
