@@ -51,8 +51,8 @@ std::string_view StatusAfter(TransactionType type, const GatewayTransaction::Ans
 
 }  // namespace
 
-std::string PadExpiryMonth(const std::string& month) {
-    return month.size() == 1 ? "0" + month : month;
+WipedText PadExpiryMonth(std::string_view month) {
+    return month.size() == 1 ? "0" + WipedText(month) : WipedText(month);
 }
 
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,

@@ -23,7 +23,7 @@ struct HalvernResults {
 };
 
 // The month as the gateway takes it: "7" gives "07".
-std::string PadExpiryMonth(const std::string& month);
+WipedText PadExpiryMonth(std::string_view month);
 
 // Resets the transaction and fills it with the payment as its one item. False, with the
 // transaction's error message set, when the item is refused.

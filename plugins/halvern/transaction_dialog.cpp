@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMonthsInYear = 12;
 
-std::string MonthName(const std::string& month) {
+std::string MonthName(std::string_view month) {
     const int number = Text_ReadInteger(month);
     if (number < 1 || number > kMonthsInYear) return "";
     return Resource_String(IDS_FIRST_MONTH + number - 1);
