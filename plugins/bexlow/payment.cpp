@@ -82,10 +82,7 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
 }
 
 void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {
-    const bool hostGaveStatus = !record.status.empty();
-    PaymentRecord_Take(record, {.approved = outcome.approved,
-                                .status = outcome.approved || hostGaveStatus
-                                              ? std::string_view(outcome.paymentStatus)
-                                              : std::string_view(),
-                                .reference = outcome.reference});
+    std::string_view status = outcome.paymentStatus;
+    if (!outcome.approved && record.status.empty()) status = {};
+    PaymentRecord_Take(record, {outcome.approved, status, outcome.reference});
 }
