@@ -56,6 +56,6 @@ struct SubmitOutcome {
 
 // Brings the record up to date after a Submit. Once money has moved on the order, only an approval
 // changes it: a decline or a failure then says nothing about the money that was taken or held, and
-// must not make the host forget the reference that names it. A reference, where the Submit counts
-// and brings one, becomes both the code and the identifier; without one, nothing is erased.
+// must not make the host forget the reference that names it. Where the record does change, the
+// Submit's reference becomes both the code and the identifier; without one, the old ones stay.
 void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome);
