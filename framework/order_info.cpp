@@ -2,9 +2,9 @@
 
 #include "framework/com/bstr.h"
 
-std::optional<std::string> OrderInfo::Find(std::string_view fieldName) const {
+std::optional<WipedText> OrderInfo::Find(std::string_view fieldName) const {
     BSTR value = nullptr;  // stays the order's
     if (order_) order_->GetValue(Bstr(fieldName).Get(), &value);
     if (!value) return std::nullopt;
-    return Bstr_ToText(value);
+    return Bstr_ToWipedText(value);
 }

@@ -10,7 +10,7 @@ public:
     // A null object is an order without fields.
     explicit OrderInfo(IUnknown* order) : order_(static_cast<IKVOrderInfo*>(order)) {}
 
-    std::optional<std::string> Find(std::string_view fieldName) const override;
+    std::optional<WipedText> Find(std::string_view fieldName) const override;
 
 private:
     IKVOrderInfo* order_;

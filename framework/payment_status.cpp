@@ -40,3 +40,16 @@ std::string_view PaymentStatus_AfterApproval(TransactionType type) {
         default: return kPaymentReceived;
     }
 }
+
+bool PaymentStatus_MoneyHasMoved(std::string_view status) {
+    return status == kPaymentReceived || status == kPaymentPreauthorized ||
+           status == kPaymentRefunded;
+}
+
+void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome) {
+    if (!outcome.approved && PaymentStatus_MoneyHasMoved(record.status)) return;
+    record.status = outcome.status;
+    if (outcome.reference.empty()) return;
+    record.authorizationCode = outcome.reference;
+    record.orderIdentifier = outcome.reference;
+}

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr std::string_view kPaymentReceived = "Payment Received";
@@ -34,3 +35,27 @@ TransactionType TransactionType_ProposedFor(std::string_view paymentStatus);
 
 // An order's status once the gateway has approved a transaction of this type.
 std::string_view PaymentStatus_AfterApproval(TransactionType type);
+
+// True for the words of an order on which money has moved: it has been taken, held or paid back.
+bool PaymentStatus_MoneyHasMoved(std::string_view status);
+
+// What the host holds of an order's payment. The three describe one and the same transaction. An
+// empty text is one that the host keeps as it has it.
+struct PaymentRecord {
+    std::string status;
+    std::string authorizationCode;
+    std::string orderIdentifier;
+};
+
+// What one Submit came to.
+struct SubmitOutcome {
+    bool approved = false;
+    std::string_view status;     // what the Submit makes of the order
+    std::string_view reference;  // the gateway's; empty when it gave none, or never answered
+};
+
+// Brings the record up to date after a Submit. Once money has moved on the order, only an approval
+// changes it: a decline or a failure then says nothing about the money that was taken or held, and
+// must not make the host forget the reference that names it. Where the record does change, the
+// Submit's reference becomes both the code and the identifier; without one, the old ones stay.
+void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome);

@@ -6,6 +6,7 @@
 #include "framework/com/bstr.h"
 #include "framework/com/dual.h"
 #include "framework/order_info.h"
+#include "framework/payment_status.h"
 
 // What the host asks for, and what it holds about the order so far.
 struct HostRequest {
@@ -24,6 +25,16 @@ struct HostResults {
     BSTR* orderIdentifier;
     BSTR* additionalInfo;
 };
+
+// Each text of the payment that is not empty replaces the host's; an empty one leaves it as it is.
+inline void HostResults_HandBack(const HostResults& host, const PaymentRecord& payment) {
+    for (const auto& [variable, text] :
+         {std::pair{host.paymentStatus, &payment.status},
+          std::pair{host.authorizationCode, &payment.authorizationCode},
+          std::pair{host.orderIdentifier, &payment.orderIdentifier}}) {
+        if (!text->empty()) Bstr_Replace(variable, *text);
+    }
+}
 
 class TransactionFacet : public Dual<IPymtGtwyProcessTrans> {
 public:

@@ -1,22 +1,45 @@
 #include "framework/ui/control.h"
 
+#include <type_traits>
+
 namespace {
 
 LPARAM AsParameter(const char* text) {
     return reinterpret_cast<LPARAM>(text);
 }
 
-}  // namespace
-
-std::string Control::Text() const {
-    const int room = GetWindowTextLengthA(window_) + 1;
-    std::string text(room, '\0');
-    text.resize(GetWindowTextA(window_, text.data(), room));
+template <typename Text>
+Text TextOf(HWND window) {
+    const int room = GetWindowTextLengthA(window) + 1;
+    Text text(room, '\0');
+    text.resize(GetWindowTextA(window, text.data(), room));
     return text;
 }
 
-void Control::SetText(const std::string& text) const {
-    SetWindowTextA(window_, text.c_str());
+template <typename Text>
+void Exchange(HWND dialog, int id, DataExchange::Direction direction, Text& text) {
+    const Control control(dialog, id);
+    if (direction == DataExchange::Direction_Load) {
+        control.SetText(text.c_str());
+    } else if constexpr (std::is_same_v<Text, WipedText>) {
+        text = control.SecretText();
+    } else {
+        text = control.Text();
+    }
+}
+
+}  // namespace
+
+std::string Control::Text() const {
+    return TextOf<std::string>(window_);
+}
+
+WipedText Control::SecretText() const {
+    return TextOf<WipedText>(window_);
+}
+
+void Control::SetText(const char* text) const {
+    SetWindowTextA(window_, text);
 }
 
 void Control::SetFont(HFONT font) const {
@@ -56,12 +79,11 @@ std::string ComboBox::SelectedItem() const {
 }
 
 void DataExchange::Text(int id, std::string& text) const {
-    const Control control(dialog_, id);
-    if (direction_ == Direction_Load) {
-        control.SetText(text);
-    } else {
-        text = control.Text();
-    }
+    Exchange(dialog_, id, direction_, text);
+}
+
+void DataExchange::Text(int id, WipedText& text) const {
+    Exchange(dialog_, id, direction_, text);
 }
 
 void DataExchange::Text(int id, std::string& text, size_t limit) const {

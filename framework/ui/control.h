@@ -7,13 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "framework/wiped_text.h"
+
 // A view of one control; it owns nothing.
 class Control {
 public:
     Control(HWND dialog, int id) : window_(GetDlgItem(dialog, id)) {}
 
     std::string Text() const;
-    void SetText(const std::string& text) const;
+    WipedText SecretText() const;  // the same, wiped when it is freed
+    void SetText(const char* text) const;
+    void SetText(const std::string& text) const { SetText(text.c_str()); }
     void SetFont(HFONT font) const;
     void Focus() const;
 
@@ -53,6 +57,7 @@ public:
 
     // An edit control, or the editable field of a combo box.
     void Text(int id, std::string& text) const;
+    void Text(int id, WipedText& text) const;
 
     // An edit control that takes no more than `limit` characters.
     void Text(int id, std::string& text, size_t limit) const;

@@ -6,9 +6,12 @@
 
 namespace {
 
-void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType) {
+constexpr const char* kNoMode =
+    "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one in the settings.";
+
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType, BexlowMode mode) {
     const PaymentCard& card = payment.card;
-    const int resultType = payment.settings.mode == kTestMode ? ResultType_Test : ResultType_Live;
+    const int resultType = mode == BexlowMode_Test ? ResultType_Test : ResultType_Live;
     Order_SetField(order, OrderField_BillingName, card.holder.c_str());
     Order_SetField(order, OrderField_CardNumber, card.number.c_str());
     Order_SetField(order, OrderField_ChargeType, &chargeType);
@@ -22,6 +25,7 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
     const std::string reference = Order_GetText(order, OrderField_GatewayReference);
     if (Order_GetText(order, OrderField_Status) == kStatusApproved) {
         return {.message = "Transaction approved!",
+                .approved = true,
                 .paymentStatus = std::string(PaymentStatus_AfterApproval(type)),
                 .reference = reference};
     }
@@ -32,9 +36,12 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
             .errorText = reason};
 }
 
-BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
-    const std::string error = Error_Text(Order_GetLastError(order));
+BexlowOutcome OutcomeOfFailure(const std::string& error) {
     return {.message = error, .paymentStatus = std::string(kPaymentDeclined), .errorText = error};
+}
+
+BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
+    return OutcomeOfFailure(Error_Text(Order_GetLastError(order)));
 }
 
 }  // namespace
@@ -60,8 +67,11 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         warn(refusal.message);
         return refusal;
     }
+    // The merchant cannot have meant both, so neither goes out.
+    const auto mode = BexlowMode_Of(settings.mode);
+    if (!mode) return OutcomeOfFailure(kNoMode);
 
-    FillOrder(order, payment, type);
+    FillOrder(order, payment, type, *mode);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");
@@ -69,4 +79,10 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }
     return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);
+}
+
+void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {
+    std::string_view status = outcome.paymentStatus;
+    if (!outcome.approved && record.status.empty()) status = {};
+    PaymentRecord_Take(record, {outcome.approved, status, outcome.reference});
 }

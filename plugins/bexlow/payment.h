@@ -17,6 +17,7 @@ struct BexlowPayment {
 
 struct BexlowOutcome {
     std::string message;  // for the merchant
+    bool approved = false;
     std::string paymentStatus;
     std::string reference;  // empty when the gateway gave none
     std::string errorText;
@@ -24,5 +25,10 @@ struct BexlowOutcome {
 
 // Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
 // settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
+// Settings whose mode is neither "Test" nor "Live" send nothing either.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
+
+// What the host is to hold after the Submit, by PaymentRecord_Take. Where the host gave no status,
+// only an approval gives it one.
+void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record);

@@ -70,11 +70,10 @@ void CBexlowPaymentGateway::Transact(const HostRequest& request, const HostResul
     dialog.RunModal();
     if (!dialog.WasSubmitted()) return;
 
-    // Without a new reference the host keeps the old one, which another attempt will need.
-    if (const std::string reference = dialog.GetReference(); !reference.empty()) {
-        Bstr_Replace(host.authorizationCode, reference);
-    }
-    if (!request.paymentStatus.empty()) Bstr_Replace(host.paymentStatus, dialog.GetPaymentStatus());
+    PaymentRecord held = {.status = request.paymentStatus,
+                          .authorizationCode = request.authorizationCode};
+    BexlowOutcome_Record(dialog.Outcome(), held);
+    HostResults_HandBack(host, held);
     Bstr_Clear(host.additionalInfo);
     if (const std::string error = dialog.GetErrorText(); !error.empty()) {
         Bstr_Return(host.additionalInfo, "Bexlow transaction error.\r\n" + error);

@@ -11,6 +11,10 @@ namespace {
 constexpr std::array<std::string_view, 7> kKeys = {
     "storename=", "keyfile=", "host=", "port=", "txtype=", "mode=", "pem="};
 
+// As the dialog labels them, in the order of BexlowField.
+constexpr std::array<std::string_view, 6> kFieldNames = {"Storename", "Key file", "Host",
+                                                         "Port",      "TX Type",  "Mode"};
+
 bool StartsWithKey(std::string_view text) {
     return std::any_of(kKeys.begin(), kKeys.end(),
                        [&](std::string_view key) { return text.starts_with(key); });
@@ -26,7 +30,42 @@ std::string_view TakePair(std::string_view& text) {
     return pair;
 }
 
+// The "&KEY=" that a value holds, which would end it when it is read back.
+std::optional<std::string_view> EndInside(std::string_view value) {
+    for (size_t at = value.find('&'); at != value.npos; at = value.find('&', at + 1)) {
+        const std::string_view rest = value.substr(at + 1);
+        for (const std::string_view key : kKeys) {
+            if (rest.starts_with(key)) return value.substr(at, key.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<BexlowMode> BexlowMode_Of(std::string_view text) {
+    if (text == kTestMode) return BexlowMode_Test;
+    if (text == kLiveMode) return BexlowMode_Live;
+    return std::nullopt;
+}
+
+std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& settings) {
+    const std::array<std::string_view, kFieldNames.size()> values = {
+        settings.storeName, settings.keyFile,         settings.host,
+        settings.port,      settings.transactionType, settings.mode};
+    for (size_t field = 0; field < values.size(); ++field) {
+        if (const auto end = EndInside(values[field])) {
+            return BexlowSettingsFault{
+                static_cast<BexlowField>(field),
+                Text_Format("The %s cannot hold \"%s\", which would begin another setting.",
+                            {kFieldNames[field], *end})};
+        }
+    }
+    if (!BexlowMode_Of(settings.mode)) {
+        return BexlowSettingsFault{BexlowField_Mode, "The Mode must be Test or Live."};
+    }
+    return std::nullopt;
+}
 
 std::string BexlowSettings_Field(std::string_view text, BexlowField field) {
     const std::string_view key = kKeys[field];
@@ -52,7 +91,7 @@ WipedText BexlowSettings_Serialize(const BexlowSettings& settings, std::string_v
 bool BexlowSettings_AreComplete(const BexlowSettings& settings) {
     return !settings.storeName.empty() && !settings.keyFile.empty() && !settings.host.empty() &&
            !settings.port.empty() && !settings.transactionType.empty() &&
-           (settings.mode == kTestMode || settings.mode == kLiveMode);
+           BexlowMode_Of(settings.mode).has_value();
 }
 
 std::string BexlowSettings_Summary(const BexlowSettings& settings) {

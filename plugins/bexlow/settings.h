@@ -5,6 +5,7 @@
 // Nothing in it is escaped. The last value is the key file's text, for the host to keep.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 
 inline constexpr std::string_view kTestMode = "Test";
 inline constexpr std::string_view kLiveMode = "Live";
+
+enum BexlowMode { BexlowMode_Test, BexlowMode_Live };
+
+// Only the exact words name a mode. With any other text nothing may go out, neither live nor as a
+// test, for the merchant cannot have meant both.
+std::optional<BexlowMode> BexlowMode_Of(std::string_view text);
 
 struct BexlowSettings {
     std::string storeName;
@@ -36,6 +43,16 @@ enum BexlowField {
 std::string BexlowSettings_Field(std::string_view text, BexlowField field);
 
 WipedText BexlowSettings_Serialize(const BexlowSettings& settings, std::string_view keyText);
+
+// Why the merchant's values cannot be stored as they are, naming the first field that is at fault.
+struct BexlowSettingsFault {
+    BexlowField field;
+    std::string message;
+};
+
+// A value may hold anything but "&" followed by a key and "=", where the text would end it, and the
+// mode must be one. The empty values are for the validation to judge.
+std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& settings);
 
 // The key file is not looked at.
 bool BexlowSettings_AreComplete(const BexlowSettings& settings);

@@ -1,12 +1,17 @@
 #include "plugins/bexlow/settings_dialog.h"
 
 #include "framework/ui/help.h"
+#include "framework/ui/message_box.h"
 #include "plugins/bexlow/resource_ids.h"
 
 namespace {
 
 constexpr const char* kHelpFile = "Bexlow.hlp";
 constexpr std::string_view kDefaultTransactionType = "PreAuth";
+
+// In the order of BexlowField.
+constexpr int kFieldControls[] = {IDC_STORE_NAME, IDC_KEY_FILE, IDC_HOST,
+                                  IDC_PORT,       IDC_TX_TYPE,  IDC_MODE};
 
 void Preselect(const ComboBox& combo, std::string_view stored, std::string_view byDefault) {
     combo.SelectByPrefix(stored.empty() ? byDefault : stored);
@@ -31,6 +36,16 @@ bool CBexlowSettingsDlg::OnInitDialog() {
     Preselect(Combo(IDC_TX_TYPE), settings_.transactionType, kDefaultTransactionType);
     Preselect(Combo(IDC_MODE), settings_.mode, kLiveMode);
     return true;
+}
+
+void CBexlowSettingsDlg::OnOK() {
+    SaveControls();
+    if (const auto fault = BexlowSettings_Check(settings_)) {
+        Message_Show(fault->message);
+        Item(kFieldControls[fault->field]).Focus();
+        return;
+    }
+    Dialog::OnOK();
 }
 
 bool CBexlowSettingsDlg::OnHelpInfo() {

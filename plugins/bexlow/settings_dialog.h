@@ -1,4 +1,5 @@
-// The dialog in which the merchant edits Bexlow's settings. It checks nothing.
+// The dialog in which the merchant edits Bexlow's settings. It refuses at OK only what could not be
+// read back as it was typed, and a mode that is not one; the rest is for the validation to judge.
 #pragma once
 
 #include "framework/ui/dialog.h"
@@ -14,6 +15,7 @@ public:
 private:
     void DoDataExchange(const DataExchange& exchange) override;
     bool OnInitDialog() override;
+    void OnOK() override;
     bool OnHelpInfo() override;
     void OnClose() override;
 

@@ -14,8 +14,7 @@ public:
     // Holds however the dialog ended, so that a failure on the screen cannot lose an approval.
     bool WasSubmitted() const { return !outcome_.paymentStatus.empty(); }
 
-    std::string GetPaymentStatus() const { return outcome_.paymentStatus; }
-    std::string GetReference() const { return outcome_.reference; }
+    const BexlowOutcome& Outcome() const { return outcome_; }
     std::string GetErrorText() const { return outcome_.errorText; }
 
 private:

@@ -7,15 +7,15 @@ namespace {
 // Longer than the record's fields, which take the first two characters.
 constexpr size_t kMaxExpiryLength = 4;
 
-bool Fits(const std::string& text, size_t fieldSize) {
+bool Fits(std::string_view text, size_t fieldSize) {
     return text.size() < fieldSize;
 }
 
-bool Fills(const std::string& text, size_t fieldSize) {
+bool Fills(std::string_view text, size_t fieldSize) {
     return !text.empty() && Fits(text, fieldSize);
 }
 
-bool IsExpiry(const std::string& text) {
+bool IsExpiry(std::string_view text) {
     return !text.empty() && text.size() <= kMaxExpiryLength;
 }
 
@@ -76,37 +76,37 @@ int FailWith(GatewayTransaction& transaction, RecordKind failedRecord) {
 }
 
 void CopyOrder(const GatewayTransaction::Order& order, OrderRecord* record) {
-    const std::pair<OrderField, const std::string&> texts[] = {
-        {OrderField_OrderId, order.id},
-        {OrderField_UserId, order.userId},
-        {OrderField_BillingName, order.billTo.name},
-        {OrderField_BillingCompany, order.billingCompany},
-        {OrderField_BillingAddress1, order.billTo.line1},
-        {OrderField_BillingAddress2, order.billTo.line2},
-        {OrderField_BillingCity, order.billTo.city},
-        {OrderField_BillingState, order.billTo.state},
-        {OrderField_BillingZip, order.billTo.zip},
-        {OrderField_BillingCountry, order.billTo.country},
-        {OrderField_ShippingName, order.shipTo.name},
-        {OrderField_ShippingAddress1, order.shipTo.line1},
-        {OrderField_ShippingAddress2, order.shipTo.line2},
-        {OrderField_ShippingCity, order.shipTo.city},
-        {OrderField_ShippingState, order.shipTo.state},
-        {OrderField_ShippingZip, order.shipTo.zip},
-        {OrderField_ShippingCountry, order.shipTo.country},
-        {OrderField_ShippingMethod, order.shippingMethod},
-        {OrderField_Phone, order.phone},
-        {OrderField_Fax, order.fax},
-        {OrderField_Email, order.email},
-        {OrderField_Comments, order.comments},
-        {OrderField_CardNumber, order.cardNumber},
-        {OrderField_ExpiryMonth, order.expiryMonth},
-        {OrderField_ExpiryYear, order.expiryYear},
-        {OrderField_ReferenceNumber, order.referenceNumber},
-        {OrderField_Address, order.address},
-        {OrderField_Ip, order.ip},
+    const std::pair<OrderField, const char*> texts[] = {
+        {OrderField_OrderId, order.id.c_str()},
+        {OrderField_UserId, order.userId.c_str()},
+        {OrderField_BillingName, order.billTo.name.c_str()},
+        {OrderField_BillingCompany, order.billingCompany.c_str()},
+        {OrderField_BillingAddress1, order.billTo.line1.c_str()},
+        {OrderField_BillingAddress2, order.billTo.line2.c_str()},
+        {OrderField_BillingCity, order.billTo.city.c_str()},
+        {OrderField_BillingState, order.billTo.state.c_str()},
+        {OrderField_BillingZip, order.billTo.zip.c_str()},
+        {OrderField_BillingCountry, order.billTo.country.c_str()},
+        {OrderField_ShippingName, order.shipTo.name.c_str()},
+        {OrderField_ShippingAddress1, order.shipTo.line1.c_str()},
+        {OrderField_ShippingAddress2, order.shipTo.line2.c_str()},
+        {OrderField_ShippingCity, order.shipTo.city.c_str()},
+        {OrderField_ShippingState, order.shipTo.state.c_str()},
+        {OrderField_ShippingZip, order.shipTo.zip.c_str()},
+        {OrderField_ShippingCountry, order.shipTo.country.c_str()},
+        {OrderField_ShippingMethod, order.shippingMethod.c_str()},
+        {OrderField_Phone, order.phone.c_str()},
+        {OrderField_Fax, order.fax.c_str()},
+        {OrderField_Email, order.email.c_str()},
+        {OrderField_Comments, order.comments.c_str()},
+        {OrderField_CardNumber, order.cardNumber.c_str()},
+        {OrderField_ExpiryMonth, order.expiryMonth.c_str()},
+        {OrderField_ExpiryYear, order.expiryYear.c_str()},
+        {OrderField_ReferenceNumber, order.referenceNumber.c_str()},
+        {OrderField_Address, order.address.c_str()},
+        {OrderField_Ip, order.ip.c_str()},
     };
-    for (const auto& [id, text] : texts) Order_SetField(record, id, text.c_str());
+    for (const auto& [id, text] : texts) Order_SetField(record, id, text);
     Order_SetField(record, OrderField_ChargeType, &order.chargeType);
     Order_SetField(record, OrderField_ResultType, &order.resultType);
 }

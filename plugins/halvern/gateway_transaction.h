@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "framework/wiped_text.h"
 #include "plugins/gateway_access.h"
 
 struct PostalAddress {
@@ -39,9 +40,9 @@ struct GatewayTransaction {
         std::string fax;
         std::string email;
         std::string comments;
-        std::string cardNumber;
-        std::string expiryMonth;
-        std::string expiryYear;
+        WipedText cardNumber;
+        WipedText expiryMonth;
+        WipedText expiryYear;  // the card's three are wiped before they are freed
         std::string referenceNumber;
         std::string address;
         std::string ip;

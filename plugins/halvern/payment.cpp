@@ -51,8 +51,8 @@ std::string_view StatusAfter(TransactionType type, const GatewayTransaction::Ans
 
 }  // namespace
 
-std::string PadExpiryMonth(const std::string& month) {
-    return month.size() == 1 ? "0" + month : month;
+WipedText PadExpiryMonth(std::string_view month) {
+    return month.size() == 1 ? "0" + WipedText(month) : WipedText(month);
 }
 
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
@@ -79,17 +79,13 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
 
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer) {
-    if (answer.IsApproved() || !results.approved) results.paymentStatus = StatusAfter(type, answer);
-    results.approved = results.approved || answer.IsApproved();
-    if (!answer.reference.empty()) {
-        results.authorizationCode = answer.reference;
-        results.orderIdentifier = answer.reference;
-    }
+    PaymentRecord_Take(results.payment,
+                       {answer.IsApproved(), StatusAfter(type, answer), answer.reference});
     results.additionalInfo = answer.declineText;
     if (results.additionalInfo.ends_with('\n')) results.additionalInfo.pop_back();
 }
 
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage) {
-    if (!results.approved) results.paymentStatus = kPaymentNotReceivedYet;
+    PaymentRecord_Take(results.payment, {.status = kPaymentNotReceivedYet});
     results.additionalInfo = errorMessage;
 }

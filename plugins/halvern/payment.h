@@ -18,24 +18,19 @@ struct HalvernPayment {
 
 // Those that are not empty go back to the host.
 struct HalvernResults {
-    std::string authorizationCode;
-    std::string orderIdentifier;
+    PaymentRecord payment;
     std::string additionalInfo;
-    std::string paymentStatus;
-    // Once a Submit has been approved, only a later approval changes the payment status: the card
-    // has been charged, and a failed or declined Submit after it must not tell the host otherwise.
-    bool approved = false;
 };
 
 // The month as the gateway takes it: "7" gives "07".
-std::string PadExpiryMonth(const std::string& month);
+WipedText PadExpiryMonth(std::string_view month);
 
 // Resets the transaction and fills it with the payment as its one item. False, with the
 // transaction's error message set, when the item is refused.
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
                             const std::string& orderId, GatewayTransaction& transaction);
 
-// Neither of these erases a reference that the results hold already, nor the status of an approval.
+// The payment follows PaymentRecord_Take; the additional information tells what the Submit came to.
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer);
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage);

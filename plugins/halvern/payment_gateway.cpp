@@ -8,14 +8,6 @@
 #include "plugins/halvern/settings_dialog.h"
 #include "plugins/halvern/transaction_dialog.h"
 
-namespace {
-
-void HandBack(BSTR* variable, const std::string& result) {
-    if (!result.empty()) Bstr_Replace(variable, result);
-}
-
-}  // namespace
-
 WipedText CHalvernPaymentGateway::Configure(std::string_view stored) {
     CHalvernSettingsDlg dialog;
     HalvernSettings_Parse(dialog.List(), DecryptSettings(stored));
@@ -53,16 +45,14 @@ void CHalvernPaymentGateway::Transact(const HostRequest& request, const HostResu
     NameValueList settings;
     HalvernSettings_Parse(settings, DecryptSettings(request.storedSettings));
 
-    HalvernResults results = {.authorizationCode = request.authorizationCode,
-                              .paymentStatus = request.paymentStatus};
+    HalvernResults results = {.payment = {.status = request.paymentStatus,
+                                          .authorizationCode = request.authorizationCode}};
     CHalvernTransactionDlg dialog(
         {request.order, card, request.amount, HalvernSettings_FromList(settings)}, results);
     dialog.RunModal();
 
-    HandBack(host.authorizationCode, results.authorizationCode);
-    HandBack(host.orderIdentifier, results.orderIdentifier);
-    HandBack(host.additionalInfo, results.additionalInfo);
-    HandBack(host.paymentStatus, results.paymentStatus);
+    HostResults_HandBack(host, results.payment);
+    if (!results.additionalInfo.empty()) Bstr_Replace(host.additionalInfo, results.additionalInfo);
 }
 
 WipedText CHalvernPaymentGateway::DecryptSettings(std::string_view stored) const {

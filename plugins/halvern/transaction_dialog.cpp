@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMonthsInYear = 12;
 
-std::string MonthName(const std::string& month) {
+std::string MonthName(std::string_view month) {
     const int number = Text_ReadInteger(month);
     if (number < 1 || number > kMonthsInYear) return "";
     return Resource_String(IDS_FIRST_MONTH + number - 1);
@@ -45,7 +45,7 @@ void CHalvernTransactionDlg::DoDataExchange(const DataExchange& exchange) {
     exchange.Text(IDC_EXPIRY_MONTH, monthName);
     exchange.Text(IDC_EXPIRY_YEAR, payment_.card.expiryYear);
     exchange.Text(IDC_AMOUNT, payment_.amount);
-    exchange.Text(IDC_AUTHORIZATION, results_.authorizationCode);
+    exchange.Text(IDC_AUTHORIZATION, results_.payment.authorizationCode);
 }
 
 bool CHalvernTransactionDlg::OnInitDialog() {
@@ -54,7 +54,7 @@ bool CHalvernTransactionDlg::OnInitDialog() {
     for (unsigned type = 0; type < kTransactionTypeNames.size(); ++type) {
         types.Add(Resource_String(IDS_FIRST_TYPE + type));
     }
-    types.Select(TransactionType_ProposedFor(results_.paymentStatus));
+    types.Select(TransactionType_ProposedFor(results_.payment.status));
     return true;
 }
 
@@ -91,7 +91,8 @@ void CHalvernTransactionDlg::OnSubmit() {
 // A post-authorization names its order by the reference that the pre-authorization was given.
 std::string CHalvernTransactionDlg::ChooseOrderId(TransactionType type) const {
     if (type == TransactionType_PostAuthorization) {
-        if (!results_.authorizationCode.empty()) return results_.authorizationCode;
+        const std::string& code = results_.payment.authorizationCode;
+        if (!code.empty()) return code;
         ShowError(Resource_String(IDS_NO_AUTHORIZATION));
     }
     return MakeOrderId();

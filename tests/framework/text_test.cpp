@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <clocale>
+#include <tuple>
 
 #include "base/scope_guard.h"
 #include "framework/payment_status.h"
@@ -62,6 +63,36 @@ TEST(PaymentStatus, ProposesATypeByTheExactWord) {
     };
     for (const auto& [status, type] : cases) {
         EXPECT_EQ(TransactionType_ProposedFor(status), TransactionType_OfName(type)) << status;
+    }
+}
+
+TEST(PaymentRecord, OnceMoneyHasMovedOnlyAnApprovalChangesIt) {
+    const PaymentRecord held = {"Inquiry", "A1", "O1"};
+    const struct {
+        PaymentRecord before;
+        SubmitOutcome outcome;
+        PaymentRecord after;
+    } cases[] = {
+        {held, {false, "Payment Declined", "R2"}, {"Payment Declined", "R2", "R2"}},
+        {held, {false, "Payment Not Received Yet", ""}, {"Payment Not Received Yet", "A1", "O1"}},
+        {{"payment received", "R0"}, {false, "Payment Declined", ""}, {"Payment Declined", "R0"}},
+        {{"Payment Preauthorized", "P1", "P1"},
+         {false, "Payment Not Received Yet", "P2"},
+         {"Payment Preauthorized", "P1", "P1"}},
+        {{"Payment Received", "R0"}, {false, "Payment Declined", ""}, {"Payment Received", "R0"}},
+        {{"Refunded", "R0", "O0"}, {false, "", "R9"}, {"Refunded", "R0", "O0"}},
+        {{"Payment Preauthorized", "P1", "O0"},
+         {true, "Payment Received", "P3"},
+         {"Payment Received", "P3", "P3"}},
+        {{"Payment Received", "R0", "O0"}, {true, "Refunded", ""}, {"Refunded", "R0", "O0"}},
+        {{}, {true, "Payment Received", "R1"}, {"Payment Received", "R1", "R1"}},
+    };
+    for (const auto& [before, outcome, after] : cases) {
+        PaymentRecord record = before;
+        PaymentRecord_Take(record, outcome);
+        EXPECT_EQ(std::tie(record.status, record.authorizationCode, record.orderIdentifier),
+                  std::tie(after.status, after.authorizationCode, after.orderIdentifier))
+            << before.status << " then " << outcome.status;
     }
 }
 

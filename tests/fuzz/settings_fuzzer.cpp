@@ -1,4 +1,7 @@
 // A settings text, stored or plain, in the hands of every plug-in's readers.
+#include <algorithm>
+#include <array>
+
 #include "framework/text.h"
 #include "plugins/bexlow/settings.h"
 #include "plugins/halvern/settings.h"
@@ -43,6 +46,27 @@ void ReadAsBexlow(std::string_view text) {
     }
 }
 
+// Bexlow's six values, one a line, as the merchant types them: what the dialog lets through must
+// read back as it was typed, whatever the key file's text after it.
+void WriteAndReadBackAsBexlow(std::string_view text) {
+    std::array<std::string, BexlowField_Mode + 1> values;
+    for (std::string& value : values) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        value = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    const BexlowSettings settings = {values[0], values[1], values[2],
+                                     values[3], values[4], values[5]};
+    if (BexlowSettings_Check(settings)) return;
+
+    const WipedText written = BexlowSettings_Serialize(settings, text);
+    for (int field = BexlowField_StoreName; field <= BexlowField_Mode; ++field) {
+        Fuzz_Require(
+            BexlowSettings_Field(written, static_cast<BexlowField>(field)) == values[field],
+            "Bexlow's accepted settings read back as typed");
+    }
+}
+
 void ReadAsMarlquin(std::string_view text) {
     MarlquinSettings_AreComplete(text);
     MarlquinSettings_Summary(text, kPattern);
@@ -56,6 +80,7 @@ void Fuzz_Run(ByteView input) {
     WriteAndReadBack(text);
     ReadAsHalvern(text);
     ReadAsBexlow(text);
+    WriteAndReadBackAsBexlow(text);
     ReadAsMarlquin(text);
     ReadAsMarlquin(SettingsCipher_Decrypt(text, MarlquinKeys()));
 }
@@ -70,6 +95,8 @@ std::vector<ByteVector> Fuzz_Seeds() {
              "Halvern_Configfile=Main&Halvern_KeyFile_Path=C%3A%5Ck.pem&Halvern_Host=h&"
              "Halvern_Port=1139&Halvern_ChargeType=Yes&Halvern_Result=No&Halvern_KeyFile=a\nb=",
              "storename=a&b&keyfile=C:\\k.pem&host=h&port=1.5e3&txtype=Sale&mode=Live&pem=text",
+             "ghost&co\nC:\\k&.pem\nh&host\n1139\nSale&\nTest\n&storename=&keyfile=&host=&port=&"
+             "txtype=&mode=&pem=",
              kMarlquin, stored}) {
         seeds.push_back(ToVector(Bytes_OfText(text)));
     }

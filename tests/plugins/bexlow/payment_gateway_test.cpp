@@ -52,20 +52,52 @@ TEST_F(BexlowSettings, TheDialogComesBackAsTypedWhenTheKeyFileCannotBeOpened) {
     desk.settings = StandInCipher::Encipher("txtype=Other&mode=live");
     merchant.Then([](const Screen& dialog) {
         EXPECT_EQ(ValuesIn(dialog), (Texts{"", "", "", "", "Other", "Live"}));
-        dialog.Type(Bexlow_Mode, "Demo");
         EnterAccount(kBexlow, {"Main", "C:\\missing.pem", "h", "7"})(dialog);
     });
     merchant.Then([](const Screen& dialog) {
-        EXPECT_EQ(ValuesIn(dialog), (Texts{"Main", "C:\\missing.pem", "h", "7", "Other", "Demo"}));
+        EXPECT_EQ(ValuesIn(dialog), (Texts{"Main", "C:\\missing.pem", "h", "7", "Other", "Live"}));
         EXPECT_EQ(dialog.Choices(Bexlow_Mode), (Texts{"Test", "Live"}));
         dialog.Type(Bexlow_KeyFile, StandInGateway::KeyFile());
         dialog.Press(IDOK);
     });
     desk.Configure();
 
-    EXPECT_TRUE(desk.gateway.Display(desk.settings)->ends_with("Other\r\nMode = Demo"));
-    EXPECT_EQ(desk.gateway.Validate(desk.settings), 0);
+    EXPECT_TRUE(desk.gateway.Display(desk.settings)->ends_with("Other\r\nMode = Live"));
     EXPECT_EQ(Messages(), ShownMessages{Notice("Invalid KeyFile parameter!")});
+}
+
+TEST_F(BexlowSettings, AValueThatWouldNotReadBackAsTypedIsRefusedAtOK) {
+    const std::string cannotHold = "\", which would begin another setting.";
+    const struct {
+        MerchantAccount account;
+        std::string mode;
+        std::string message;
+        int mended;
+    } cases[] = {
+        {{.storeName = "Shop&mode=Live"},
+         "Test",
+         "The Storename cannot hold \"&mode=" + cannotHold,
+         Bexlow_StoreName},
+        {{.keyFile = "C:\\keys&host=thief.pem"},
+         "Live",
+         "The Key file cannot hold \"&host=" + cannotHold,
+         Bexlow_KeyFile},
+        {{}, "test", "The Mode must be Test or Live.", Bexlow_Mode},
+        {{}, "Demo", "The Mode must be Test or Live.", Bexlow_Mode},
+    };
+    for (const auto& [account, mode, message, mended] : cases) {
+        merchant.Then([&](const Screen& dialog) {
+            TypeAccount(dialog, kBexlow, account);
+            dialog.Type(Bexlow_Mode, mode);
+            dialog.Press(IDOK);
+        });
+        merchant.Then([&](const Screen& dialog) {
+            EXPECT_EQ(dialog.FocusedId(), mended);
+            dialog.Press(IDCANCEL);
+        });
+        EXPECT_EQ(desk.gateway.Configure(std::nullopt), std::nullopt);
+        EXPECT_EQ(Messages(), ShownMessages{Notice(message)});
+    }
 }
 
 TEST_F(BexlowSettings, ValidationNamesAMissingKeyFileWhateverElseIsWrong) {

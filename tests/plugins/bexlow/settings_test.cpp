@@ -39,6 +39,52 @@ TEST(BexlowSettings, ADamagedTextGivesWhatItHas) {
     for (const auto& [text, values] : cases) EXPECT_EQ(Read(text), values);
 }
 
+TEST(BexlowSettings, WhatTheCheckAcceptsReadsBackAndTheRestNamesItsField) {
+    const std::pair<std::string, bool> values[] = {
+        {"ghost&co", false},   {"&", false},
+        {"a&&=b&", false},     {"&mode", false},
+        {"&Mode=Live", false}, {"&type=x", false},
+        {"%s&pem", false},     {"Shop&mode=Live", true},
+        {"&storename=", true}, {"k&&keyfile=k", true},
+        {"&host=thief", true}, {"x&port=1&txtype=", true},
+        {"Test&pem=", true},
+    };
+    const BexlowSettings usual = {"s", "k", "h", "1", "Sale", "Test"};
+    std::string BexlowSettings::*const texts[] = {
+        &BexlowSettings::storeName, &BexlowSettings::keyFile, &BexlowSettings::host,
+        &BexlowSettings::port, &BexlowSettings::transactionType};
+    for (const auto& [value, refused] : values) {
+        for (size_t field = 0; field < std::size(texts); ++field) {
+            SCOPED_TRACE(value + " in field " + std::to_string(field));
+            BexlowSettings settings = usual;
+            settings.*texts[field] = value;
+            const auto fault = BexlowSettings_Check(settings);
+            ASSERT_EQ(fault.has_value(), refused);
+            if (refused) {
+                EXPECT_EQ(fault->field, static_cast<BexlowField>(field));
+                continue;
+            }
+            const Values typed = {settings.storeName, settings.keyFile,         settings.host,
+                                  settings.port,      settings.transactionType, settings.mode};
+            EXPECT_EQ(Read(BexlowSettings_Serialize(settings, "&mode=Live")), typed);
+        }
+    }
+    EXPECT_EQ(BexlowSettings_Check({"Shop&mode=Live", "", "", "", "", "Test"})->message,
+              "The Storename cannot hold \"&mode=\", which would begin another setting.");
+}
+
+TEST(BexlowSettings, OnlyTheExactWordsAreAMode) {
+    EXPECT_EQ(BexlowMode_Of("Test"), BexlowMode_Test);
+    EXPECT_EQ(BexlowMode_Of("Live"), BexlowMode_Live);
+    for (const char* other : {"test", "live", "LIVE", "", "Live ", "Demo"}) {
+        EXPECT_EQ(BexlowMode_Of(other), std::nullopt) << other;
+        const auto fault = BexlowSettings_Check({"s", "k", "h", "1", "Sale", other});
+        ASSERT_TRUE(fault) << other;
+        EXPECT_EQ(fault->field, BexlowField_Mode);
+        EXPECT_EQ(fault->message, "The Mode must be Test or Live.");
+    }
+}
+
 TEST(BexlowSettings, AreCompleteWithEveryValueAndAKnownMode) {
     const BexlowSettings complete = {"s", "k", "h", "no number", "anything", "Live"};
     EXPECT_TRUE(BexlowSettings_AreComplete(complete));

@@ -32,7 +32,7 @@ TEST_F(BexlowTransaction, ASaleCarriesTheCardAndTheAmount) {
                   (Texts{"Jane Q Doe", "4111111111111111", "7", "2034", "$131072.10", "A1"}));
         Submit(kBexlow, "Sale")(dialog);
     });
-    EXPECT_EQ(desk.Process(kHeld), (TransactionResults{"Payment Received", "R123", "O1"}));
+    EXPECT_EQ(desk.Process(kHeld), (TransactionResults{"Payment Received", "R123", "R123"}));
     EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction approved!")});
 
     const GatewayVisit visit = gateway.OnlyVisit();
@@ -58,7 +58,7 @@ TEST_F(BexlowTransaction, EachTypeIsProposedSentAndApproved) {
         gateway.Approve("OK", "R1");
         merchant.ThenPress(Bexlow_Submit);
         EXPECT_EQ(desk.gateway.Process({desk.settings, &desk.order, "1", type.requested, kHeld}),
-                  (TransactionResults{type.approved, "R1", "O1"}));
+                  (TransactionResults{type.approved, "R1", "R1"}));
         const GatewayVisit visit = gateway.OnlyVisit();
         EXPECT_EQ(visit.Number("TYPE"), type.chargeType);
         EXPECT_EQ(visit.Value("oid"), type.orderId);
@@ -68,17 +68,20 @@ TEST_F(BexlowTransaction, EachTypeIsProposedSentAndApproved) {
 TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
     const struct {
         GatewayFields answer;
-        std::string reason, code;
+        std::string reason, code, identifier;
     } cases[] = {
-        {{{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "R2"},
-        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}}, "This is not a valid credit card.\n", "A1"},
-        {{{"TIME", "noon"}}, "", "A1"},
+        {{{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "R2", "R2"},
+        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}},
+         "This is not a valid credit card.\n",
+         "A1",
+         "O1"},
+        {{{"TIME", "noon"}}, "", "A1", "O1"},
     };
-    for (const auto& [answer, reason, code] : cases) {
+    for (const auto& [answer, reason, code, identifier] : cases) {
         gateway.Answer(answer);
         const HostText info = reason.empty() ? HostText() : kErrorPrefix + reason;
         EXPECT_EQ(Run("PostAuthorization", kHeld),
-                  (TransactionResults{"Payment Declined", code, "O1", info}));
+                  (TransactionResults{"Payment Declined", code, identifier, info}));
         EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction declined!\n" + reason)});
     }
 }
@@ -114,7 +117,7 @@ TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
     EXPECT_TRUE(gateway.Visits().empty());
 }
 
-TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYearAndNoStatus) {
+TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYear) {
     merchant.Then([](const Screen& dialog) {
         dialog.Choose(Bexlow_Mode, "Test");
         dialog.Press(IDOK);
@@ -123,8 +126,54 @@ TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYearAndNoStatus) {
     desk.order.fields["Ecom_Payment_Card_ExpDate_Year"] = "34";
 
     gateway.Approve("OK", "R1");
-    EXPECT_EQ(Run("Sale", {}), (TransactionResults{.authorizationCode = "R1"}));
+    EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
     ExpectFields(gateway.OnlyVisit(), {{"res", 1}, {"EY", "34"}});
+}
+
+TEST_F(BexlowTransaction, OnceMoneyHasMovedOnlyAnApprovalChangesTheResults) {
+    gateway.AnswerByChargeType(0, {{"REF", "S1"}, {"APPROVAL", "Y:OK"}});
+    gateway.AnswerByChargeType(1, {{"REF", "P1"}, {"APPROVAL", "N:No funds"}});
+    gateway.AnswerByChargeType(2, {{"REF", "P2"}, {"APPROVAL", "N:No funds"}});
+    const std::string declined = kErrorPrefix + "No funds";
+    const std::string unreachable = std::to_string(LoopbackListener().Port());
+    const struct {
+        TransactionResults before;
+        std::string type;
+        TransactionResults after;
+        std::string port;
+    } cases[] = {
+        {{"Payment Preauthorized", "R0", "O0"},
+         "PostAuthorization",
+         {"Payment Preauthorized", "R0", "O0", declined}},
+        {{}, "Sale", {"Payment Received", "S1", "S1"}},
+        {{}, "PreAuthorization", {std::nullopt, "P1", "P1", declined}},
+        {{"Payment Received", "R0", "O0"},
+         "Credit",
+         {"Payment Received", "R0", "O0",
+          kErrorPrefix + "CC-2501: Unable to connect to SSL Server."},
+         unreachable},
+    };
+    for (const auto& [before, type, after, port] : cases) {
+        SCOPED_TRACE(type);
+        if (!port.empty()) Configure({.port = port});
+        EXPECT_EQ(Run(type, before), after);
+        Messages();
+    }
+    EXPECT_EQ(gateway.Visits().size(), 3U);
+}
+
+TEST_F(BexlowTransaction, AStoredModeThatIsNeitherTestNorLiveSendsNothing) {
+    const std::string account = "storename=CornerShop&keyfile=" + StandInGateway::KeyFile() +
+                                "&host=" + StandInGateway::kHost +
+                                "&port=" + std::to_string(StandInGateway::Port()) + "&txtype=Sale";
+    for (const std::string mode : {"&mode=test", "&mode=live", "&mode=", ""}) {
+        SCOPED_TRACE(mode);
+        desk.settings = StandInCipher::Encipher(account + mode);
+        ExpectFailure(
+            "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one "
+            "in the settings.");
+    }
+    EXPECT_TRUE(gateway.Visits().empty());
 }
 
 TEST_F(BexlowTransaction, ACreditWithoutAReferenceWarnsAndGoesOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "plugins/halvern/transaction_errors.h"
 #include "tests/support/allocation_sweep.h"
@@ -118,16 +119,21 @@ TEST_F(Driver, AFailedQueryStopsThePayment) {
     EXPECT_EQ(gateway.Visits().size(), 2U);
 }
 
+template <typename Text>
+struct Limit {
+    Text& text;
+    size_t longest;
+    bool required;
+    std::string code;
+};
+
 TEST_F(Driver, ChecksEachTextAtItsLimits) {
-    const struct {
-        std::string& text;
-        size_t longest;
-        bool required;
-        std::string code;
-    } limits[] = {
+    const Limit<WipedText> cardLimits[] = {
         {transaction.order.cardNumber, 23, true, "4004"},
         {transaction.order.expiryMonth, 4, true, "4005"},
         {transaction.order.expiryYear, 4, true, "4006"},
+    };
+    const Limit<std::string> limits[] = {
         {transaction.order.ip, 19, false, "4042"},
         {transaction.account.keyFilePath, 1023, true, "3002"},
         {transaction.account.host, 39, true, "3003"},
@@ -142,14 +148,16 @@ TEST_F(Driver, ChecksEachTextAtItsLimits) {
         return GatewayTransaction_Validate(transaction) ? ""
                                                         : transaction.errorMessage.substr(3, 4);
     };
-    for (const auto& limit : limits) {
+    const auto expectRefusalsAt = [&](const auto& limit) {
         limit.text = "";
         EXPECT_EQ(refusal(), limit.required ? limit.code : "");
         limit.text = OfLength(limit.longest + 1);
         EXPECT_EQ(refusal(), limit.code);
         limit.text = OfLength(limit.longest);
         EXPECT_EQ(refusal(), "") << limit.code;
-    }
+    };
+    for (const auto& limit : cardLimits) expectRefusalsAt(limit);
+    for (const auto& limit : limits) expectRefusalsAt(limit);
 }
 
 TEST_F(Driver, ARefusedRequestIsNotSent) {
@@ -216,7 +224,11 @@ TEST_F(Driver, HasWordsForUnknownCodesAndRecords) {
 TEST(DriverMemory, AMissingRecordFailsTheRequestAndLeaksNothing) {
     FailEachAllocationInTurn([](const HeapProbe& heap) {
         GatewayTransaction transaction;
-        StartSale(transaction);
+        try {
+            StartSale(transaction);
+        } catch (const std::bad_alloc&) {
+            return;  // the card's texts share this heap, and throw as any text does without it
+        }
         const bool ready = AddItem(transaction, 1) && GatewayTransaction_CopyFields(transaction) &&
                            GatewayTransaction_AttachConnection(transaction);
         EXPECT_EQ(ready, !heap.HasFailed());

@@ -15,8 +15,9 @@ class PlainOrder final : public OrderFields {
 public:
     explicit PlainOrder(FieldMap fields = {}) : fields_(std::move(fields)) {}
 
-    std::optional<std::string> Find(std::string_view name) const override {
-        return fields_.contains(name) ? std::optional(fields_.at(name)) : std::nullopt;
+    std::optional<WipedText> Find(std::string_view name) const override {
+        if (!fields_.contains(name)) return std::nullopt;
+        return WipedText(fields_.at(name));
     }
 
 private:

@@ -226,9 +226,46 @@ TEST_F(HalvernTransaction, NoLaterSubmitUndoesAnApproval) {
     gateway.Decline("No funds", "R2");
     gateway.Refuse(2202);
     merchant.Then(Submit(kHalvern, "Sale")).Then(Submit(kHalvern, "Credit"));
-    EXPECT_EQ(Run("Credit"), (TransactionResults{"Payment Received", "R2", "R2",
+    EXPECT_EQ(Run("Credit"), (TransactionResults{"Payment Received", "R1", "R1",
                                                  "CC-2202: Server encountered a database error."}));
     EXPECT_EQ(gateway.Visits().size(), 3U);
+}
+
+TEST_F(HalvernTransaction, OnceMoneyHasMovedOnlyAnApprovalChangesTheResults) {
+    gateway.AnswerByChargeType(0, {{"REF", "S1"}, {"APPROVAL", "Y:OK"}});
+    gateway.AnswerByChargeType(1, {{"REF", "P1"}, {"APPROVAL", "Y:OK"}});
+    gateway.AnswerByChargeType(2, {{"REF", "P2"}, {"APPROVAL", "N:No funds"}});
+    const std::string unreachable = std::to_string(LoopbackListener().Port());
+    const struct {
+        TransactionResults before;
+        std::vector<std::string> types;
+        TransactionResults after;
+        std::string port;
+    } cases[] = {
+        {{"Payment Not Received Yet"},
+         {"PreAuthorization", "PostAuthorization"},
+         {"Payment Preauthorized", "P1", "P1", "No funds"}},
+        {{"Payment Preauthorized", "R0", "O0"},
+         {"PostAuthorization"},
+         {"Payment Preauthorized", "R0", "O0", "No funds"}},
+        {{"Refunded", "R0", "O0"}, {"Sale"}, {"Payment Received", "S1", "S1"}},
+        {{"Payment Received", "R0", "O0"},
+         {"Credit"},
+         {"Payment Received", "R0", "O0", "CC-2501: Unable to connect to SSL Server."},
+         unreachable},
+    };
+    for (const auto& [before, types, after, port] : cases) {
+        SCOPED_TRACE(*before.paymentStatus);
+        if (!port.empty()) Configure({.port = port});
+        for (size_t i = 0; i + 1 < types.size(); ++i) merchant.Then(Submit(kHalvern, types[i]));
+        EXPECT_EQ(Run(types.back(), before), after);
+        Messages();
+    }
+    // The post-authorization named the hold that it was to take.
+    const auto visits = gateway.Visits();
+    ASSERT_EQ(visits.size(), 4U);
+    EXPECT_EQ(visits[1].Text("oid"), "P1");
+    EXPECT_EQ(visits[2].Text("oid"), "R0");
 }
 
 TEST_F(HalvernTransaction, APostAuthorizationWithoutACodeWarnsAndGoesOn) {

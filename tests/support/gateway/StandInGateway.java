@@ -13,6 +13,7 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Queue;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.Semaphore;
 import javax.net.ssl.SSLContext;
@@ -25,6 +26,7 @@ import javax.net.ssl.SSLContext;
 //
 //   reset           forgets all scripts and visits
 //   script WORD...  queues the script of one connection; without one a connection is approved
+//   bytype N WORD...  answers a payment of charge type N so, where no script is queued, until reset
 //   visits          a line for each connection since the last `visits`, once all of them have ended
 final class StandInGateway {
     private static final int VISITS_KEPT = 1000;
@@ -34,6 +36,7 @@ final class StandInGateway {
     private final Map<List<String>, SSLContext> contexts = new HashMap<>();
     private final Queue<Script> scripts = new ConcurrentLinkedQueue<>();
     private final Queue<String> visits = new ConcurrentLinkedQueue<>();
+    private final Map<Object, List<Field>> answersByChargeType = new ConcurrentHashMap<>();
     private final Semaphore markerServed = new Semaphore(0);
     private volatile int markerPort;
     private int references;
@@ -73,6 +76,14 @@ final class StandInGateway {
 
     PrivateKey privateKey(List<String> chain) throws IOException, GeneralSecurityException {
         return LegacySsl.privateKey(keyFile(chain));
+    }
+
+    // The answer for a payment of the request's charge type, or null.
+    List<Field> answerByChargeType(List<Field> request) {
+        for (var field : request) {
+            if (field.name().equals("TYPE")) return answersByChargeType.get(field.value());
+        }
+        return null;
     }
 
     String nextReference() {
@@ -137,9 +148,12 @@ final class StandInGateway {
         var reply = new StringBuilder();
         switch (command.get(0)) {
             case "script" -> scripts.add(new Script(command.subList(1, command.size())));
+            case "bytype" -> answersByChargeType.put(Integer.valueOf(command.get(1)),
+                new Script(command.subList(2, command.size())).answer);
             case "reset" -> {
                 awaitEarlierConnections();
                 scripts.clear();
+                answersByChargeType.clear();
                 visits.clear();
             }
             case "visits" -> {

@@ -123,6 +123,8 @@ final class Visit {
 
     private List<Field> usualAnswer(List<Field> request) {
         if (request.isEmpty()) return List.of(new Field("ENUM", CANNOT_DECODE));
+        var byChargeType = gateway.answerByChargeType(request);
+        if (byChargeType != null) return byChargeType;
         return switch (request.get(0).value().toString()) {
             case "payment" -> List.of(new Field("TIME", LocalDateTime.now().format(TIME_FORM)),
                 new Field("REF", gateway.nextReference()),

@@ -71,6 +71,13 @@ GatewayVisit VisitFromLine(const std::string& line) {
     return visit;
 }
 
+// The script words of an answer with these fields.
+std::string AnswerWords(const GatewayFields& fields) {
+    std::string words = " answer";
+    for (const GatewayField& field : fields) words += " field=" + ToWord(field);
+    return words;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& stream, const GatewayField& field) {
@@ -116,10 +123,7 @@ void StandInGateway::Reset() {
 
 void StandInGateway::Script(const GatewayScript& script) {
     std::string line = "script";
-    if (script.answer) {
-        line += " answer";
-        for (const GatewayField& field : *script.answer) line += " field=" + ToWord(field);
-    }
+    if (script.answer) line += AnswerWords(*script.answer);
     if (!script.tail.empty()) line += " tail=" + ToHex(script.tail);
     if (!script.preamble.empty()) line += " preamble=" + ToHex(script.preamble);
     if (script.announcedLength) line += " announce=" + ToWord(*script.announcedLength);
@@ -148,6 +152,10 @@ void StandInGateway::FlagFraud(int32_t flags, const std::string& text,
 
 void StandInGateway::Refuse(int32_t errorCode) {
     Answer({{"TIME", kTime}, {"ENUM", errorCode}});
+}
+
+void StandInGateway::AnswerByChargeType(int32_t chargeType, const GatewayFields& fields) {
+    Command("bytype " + ToWord(chargeType) + AnswerWords(fields));
 }
 
 std::vector<GatewayVisit> StandInGateway::Visits() {

@@ -92,6 +92,10 @@ public:
     void FlagFraud(int32_t flags, const std::string& text, const std::string& reference);
     void Refuse(int32_t errorCode);
 
+    // Until the next Reset, a request of this charge type for which no script is queued gets this
+    // answer, so that a test can tell one Submit from another by what it asked for.
+    void AnswerByChargeType(int32_t chargeType, const GatewayFields& fields);
+
     // The connections since the last call, once all of them have ended.
     std::vector<GatewayVisit> Visits();
 
