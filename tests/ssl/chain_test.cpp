@@ -108,6 +108,8 @@ TEST(Chain, NoHookOverrulesAForbiddenUse) {
         {"version1_ca under_version1_ca", SslError_NoExtension},
         {"non_signing_ca under_non_signing_ca", SslError_BasicConstraints},
         {"purpose_bound_ca under_purpose_bound_ca", SslError_KeyUsage},
+        {"eight_unused_bits_ca under_eight_unused_bits_ca", CertError_Syntax},
+        {"eight_unused_bits_server", CertError_Syntax},
         {"intermediate second_intermediate under_second_intermediate", SslError_BasicConstraints},
         {"unknown_critical", SslError_CriticalExtension},
         {"sha256_server", CertError_NotFound},
