@@ -142,7 +142,9 @@ int Ssl_SendHandshakeMessage(HandshakeEncoder encode, SslContext* context) {
     if (record.contentType == ContentType_Handshake) {
         RETURN_IF_ERROR(HashMessage(record.body.Bytes(), context));
     }
-    return Ssl_WriteRecord(record, context);
+    // A long message, such as a Certificate with a long chain, goes out over several records.
+    return Ssl_WriteRecords(record.contentType, record.version, record.body.Bytes(),
+                            kMaxRecordContent, context);
 }
 
 int Ssl_EncodeChangeCipherSpec(SslRecord* out, SslContext*) {

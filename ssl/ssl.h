@@ -227,9 +227,11 @@ int Ssl_Write(const uint8_t* data, uint32_t* count, SslContext* context);
 // close_notify shows as a successful read that is short. Renegotiation runs inside this call.
 int Ssl_Read(uint8_t* buffer, uint32_t* count, SslContext* context);
 
+// A write callback that succeeds without taking a byte ends the flush with SslError_Io.
 int Ssl_FlushWriteQueue(SslContext* context);
 
-// Sends close_notify behind whatever is queued, a fatal alert included. The context is closed
+// Sends close_notify behind whatever is queued, a fatal alert included; a context that has failed,
+// or that the peer's close_notify has closed, sends only what is queued. The context is closed
 // whatever the result, and a transport that is already broken is no error.
 int Ssl_Close(SslContext* context);
 

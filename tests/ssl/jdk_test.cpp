@@ -135,6 +135,20 @@ TEST(Jdk, IsServedThroughATransportThatMovesSingleBytes) {
     }
 }
 
+// With its long_chain a Certificate message is longer than one record may carry.
+TEST(Jdk, TakesALongChainInEitherRole) {
+    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+        SCOPED_TRACE(side);
+        JdkConnection connection(side, kRc4Sha, "auth=need");
+        connection.ours.UseIdentity("long_chain");
+        connection.ours.AddToChain("root");
+
+        ASSERT_EQ(connection.Handshake(), 0);
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, "long_chain"));
+        EXPECT_TRUE(connection.Echoes(100));
+    }
+}
+
 TEST(Jdk, RenegotiatesInEitherRole) {
     for (const SslSide side : {SslSide_Client, SslSide_Server}) {
         SCOPED_TRACE(side);
