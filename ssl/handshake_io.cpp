@@ -154,7 +154,9 @@ int Ssl_EncodeChangeCipherSpec(SslRecord* out, SslContext*) {
 }
 
 int Ssl_ProcessChangeCipherSpec(const SslRecord& record, SslContext* context) {
-    if (!Bytes_Equal(record.body.Bytes(), kChangeCipherSpecBody) ||
+    // The start of a message came in the clear, so its end may not come under the new keys.
+    const bool inMessage = context->reassembly.data != nullptr;
+    if (!Bytes_Equal(record.body.Bytes(), kChangeCipherSpecBody) || inMessage ||
         !context->pendingReadState.ready || context->state != SslState_AwaitChangeCipherSpec) {
         return Ssl_Reject(AlertDescription_UnexpectedMessage, context);
     }
