@@ -141,6 +141,9 @@ int Ssl_SendHandshakeMessage(HandshakeEncoder encode, SslContext* context) {
     RETURN_IF_ERROR(Ssl_FailOnError(encode(&record, context), context));
     if (record.contentType == ContentType_Handshake) {
         RETURN_IF_ERROR(HashMessage(record.body.Bytes(), context));
+        if (record.body.Bytes().front() == HandshakeType_HelloRequest) {
+            SslContext_SetFlag(context, SslFlag_RenegotiationRequested, true);
+        }
     }
     // A long message, such as a Certificate with a long chain, goes out over several records.
     return Ssl_WriteRecords(record.contentType, record.version, record.body.Bytes(),

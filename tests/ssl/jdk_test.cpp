@@ -149,7 +149,8 @@ TEST(Jdk, TakesALongChainInEitherRole) {
     }
 }
 
-TEST(Jdk, RenegotiatesInEitherRole) {
+// Our server takes a second handshake only when it asks for one; a server that asks is the JDK's.
+TEST(Jdk, RenegotiatesWhenTheServerAsks) {
     for (const SslSide side : {SslSide_Client, SslSide_Server}) {
         SCOPED_TRACE(side);
         JdkConnection connection(side, kRc4Sha, "renegotiate=yes");
@@ -161,6 +162,12 @@ TEST(Jdk, RenegotiatesInEitherRole) {
         };
         ASSERT_EQ(connection.Handshake(), 0);
         const auto firstSecret = connection.ours.context.masterSecret;
+        if (side == SslSide_Server) {
+            EXPECT_EQ(connection.ReceiveLine(), "");
+            EXPECT_EQ(connection.ours.context.state, SslState_Failed);
+            EXPECT_EQ(handshakes, 1);
+            continue;
+        }
 
         // The second handshake runs between the lines.
         EXPECT_NE(connection.ReceiveLine(), "");
