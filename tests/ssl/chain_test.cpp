@@ -76,6 +76,8 @@ TEST(Chain, AForgedOneFailsOrIsTiedToNothing) {
         {"root", "impostor_intermediate under_impostor_intermediate", CertError_BadSignature, 1},
         {"root intermediate", "under_impostor_intermediate", CertError_BadSignature, 2},
         {"root", "!server", CertError_BadSignature, 1},
+        {"root", "der_signed_server", 0, 1},
+        {"root", "ber_signed_server", CertError_BadSignature, 1},
         {"root", "!intermediate chained_server", CertError_BadSignature, 1},
         {"root", "!root server", CertError_BadSignature, 0},
         {"", "!version1_root", CertError_BadSignature, 0},
