@@ -260,8 +260,9 @@ int Decrypt_Update(AlgorithmObject* object, uint8_t* out, uint32_t* outLength, u
 int Decrypt_Final(AlgorithmObject* object, uint8_t* out, uint32_t* outLength, uint32_t maxOut,
                   AlgorithmObject* random, const CancelContext* cancel);
 
-// Signatures. One that is wrong gives ToolkitError_BadSignature, a malformed one
-// ToolkitError_BadData or ToolkitError_BadInputLength.
+// Signatures. One that is wrong, or holds its digest in any but the one DER DigestInfo, gives
+// ToolkitError_BadSignature; a block that is not PKCS #1 block type 1 or is too long gives
+// ToolkitError_BadData, and one not as long as the modulus ToolkitError_BadInputLength.
 int Verify_Init(AlgorithmObject* object, KeyObject* key, MethodList methods,
                 const CancelContext* cancel);
 int Verify_Update(AlgorithmObject* object, const uint8_t* data, uint32_t length,

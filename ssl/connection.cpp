@@ -54,13 +54,9 @@ int EnsureHandshake(SslContext* context) {
 }
 
 int QueueData(ByteView data, SslContext* context) {
-    while (!data.empty()) {
-        const ByteView piece = data.first(std::min(data.size(), kMaxDataPerRecord));
-        RETURN_IF_ERROR(
-            Ssl_WriteRecord(ContentType_ApplicationData, context->version, piece, context));
-        data = data.subspan(piece.size());
-    }
-    return 0;
+    if (data.empty()) return 0;
+    return Ssl_WriteRecords(ContentType_ApplicationData, context->version, data, kMaxDataPerRecord,
+                            context);
 }
 
 // Moves what fits of `pendingData` behind the `delivered` bytes of `buffer`.
@@ -145,8 +141,11 @@ int Ssl_Read(uint8_t* buffer, uint32_t* count, SslContext* context) {
 }
 
 int Ssl_Close(SslContext* context) {
+    // After a failure a close_notify would vouch for data that may have been cut, and after the
+    // peer's close_notify ours has gone out already.
+    const bool open = context->state != SslState_Failed && context->state != SslState_Closed;
     int result = 0;
-    if (context->version == SslVersion_Ssl3) {
+    if (open && context->version == SslVersion_Ssl3) {
         result = Ssl_SendAlert(AlertLevel_Warning, AlertDescription_CloseNotify, context);
     }
     if (result == 0) result = Ssl_FlushWriteQueue(context);

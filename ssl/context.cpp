@@ -21,7 +21,7 @@ constexpr uint32_t kExportPolicyFlags[] = {
 constexpr uint32_t kFlagsOfOneHandshake =
     SslFlag_ClientCertificateReceived | SslFlag_CertificateRequested |
     SslFlag_RsaCertificateAccepted | SslFlag_SendCertificateVerify | SslFlag_Resumed |
-    SslFlag_StepUpPending;
+    SslFlag_StepUpPending | SslFlag_RenegotiationRequested;
 
 void FreeCaNames(SslContext* context) {
     while (CaNameNode* node = context->caNames) {

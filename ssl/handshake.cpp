@@ -174,6 +174,12 @@ int AfterFinished(SslContext* context) {
     return context->doneCallback ? context->doneCallback(context->suiteId, context->doneData) : 0;
 }
 
+// RFC 6101, 5.6.1.1: a client that is negotiating already ignores the request. Starting again
+// would leave both sides waiting for messages of different handshakes.
+int AfterHelloRequest(SslContext* context) {
+    return context->state == SslState_ClientReady ? Ssl_StartHandshake(context) : 0;
+}
+
 }  // namespace
 
 int Ssl_StartHandshake(SslContext* context) {
@@ -196,7 +202,7 @@ int Ssl_StartHandshake(SslContext* context) {
 int Ssl_AdvanceHandshake(uint32_t event, SslContext* context) {
     switch (event) {
         case kStartClientEvent: return SendClientHello(context);
-        case HandshakeType_HelloRequest: return Ssl_StartHandshake(context);
+        case HandshakeType_HelloRequest: return AfterHelloRequest(context);
         case HandshakeType_ServerHello: return AfterServerHello(context);
         case HandshakeType_Certificate: return AfterCertificate(context);
         case HandshakeType_ServerKeyExchange: return AfterServerKeyExchange(context);

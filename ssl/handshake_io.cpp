@@ -141,8 +141,13 @@ int Ssl_SendHandshakeMessage(HandshakeEncoder encode, SslContext* context) {
     RETURN_IF_ERROR(Ssl_FailOnError(encode(&record, context), context));
     if (record.contentType == ContentType_Handshake) {
         RETURN_IF_ERROR(HashMessage(record.body.Bytes(), context));
+        if (record.body.Bytes().front() == HandshakeType_HelloRequest) {
+            SslContext_SetFlag(context, SslFlag_RenegotiationRequested, true);
+        }
     }
-    return Ssl_WriteRecord(record, context);
+    // A long message, such as a Certificate with a long chain, goes out over several records.
+    return Ssl_WriteRecords(record.contentType, record.version, record.body.Bytes(),
+                            kMaxRecordContent, context);
 }
 
 int Ssl_EncodeChangeCipherSpec(SslRecord* out, SslContext*) {
@@ -152,7 +157,9 @@ int Ssl_EncodeChangeCipherSpec(SslRecord* out, SslContext*) {
 }
 
 int Ssl_ProcessChangeCipherSpec(const SslRecord& record, SslContext* context) {
-    if (!Bytes_Equal(record.body.Bytes(), kChangeCipherSpecBody) ||
+    // The start of a message came in the clear, so its end may not come under the new keys.
+    const bool inMessage = context->reassembly.data != nullptr;
+    if (!Bytes_Equal(record.body.Bytes(), kChangeCipherSpecBody) || inMessage ||
         !context->pendingReadState.ready || context->state != SslState_AwaitChangeCipherSpec) {
         return Ssl_Reject(AlertDescription_UnexpectedMessage, context);
     }

@@ -66,6 +66,7 @@ int Ssl_ProcessServerHello(uint32_t length, const uint8_t* body, SslContext* con
         RETURN_IF_ERROR(SslBuffer_Assign(&context->sessionId, sessionId));
     }
     if (!WasOffered(suiteId, context)) return SslError_Negotiation;
+    RETURN_IF_ERROR(Ssl_CheckResumedSuite(suiteId, context));
     RETURN_IF_ERROR(Ssl_SelectSuite(suiteId, context));
     return compression == kNullCompression ? 0 : SslError_Unsupported;
 }

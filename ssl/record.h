@@ -17,6 +17,9 @@ enum ContentType : uint8_t {
 
 constexpr uint32_t kRecordHeaderSize = 5;
 
+// The most content that an SSL 3.0 record may carry (RFC 6101, 5.2.1).
+constexpr size_t kMaxRecordContent = 16384;
+
 // A record's content, unprotected.
 struct SslRecord {
     uint8_t contentType = 0;
@@ -37,6 +40,12 @@ int Ssl_ReadRecord(SslRecord* out, SslContext* context);
 // Protects and queues one record, in the SSL 2.0 form for version 2. One that is too long for its
 // length field gives SslError_BadArgument. A failure queues nothing and sends no alert.
 int Ssl_WriteRecord(uint8_t contentType, uint32_t version, ByteView content, SslContext* context);
+
+// Cuts `content` into records of at most `pieceSize` bytes; empty content makes one empty record.
+// All or none: a failure leaves none of them queued. The write state has then moved on, so the
+// caller must fail the context.
+int Ssl_WriteRecords(uint8_t contentType, uint32_t version, ByteView content, size_t pieceSize,
+                     SslContext* context);
 
 inline int Ssl_WriteRecord(const SslRecord& record, SslContext* context) {
     return Ssl_WriteRecord(record.contentType, record.version, record.body.Bytes(), context);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/byte_writer.h"
 #include "base/memory.h"
 #include "base/result.h"
@@ -33,6 +35,28 @@ int Ssl_WriteRecord(uint8_t contentType, uint32_t version, ByteView content, Ssl
     return Ssl_QueueRecord(&bytes, kRecordHeaderSize, context);
 }
 
+int Ssl_WriteRecords(uint8_t contentType, uint32_t version, ByteView content, size_t pieceSize,
+                     SslContext* context) {
+    WriteQueueEntry* const before = context->writeQueue ? context->writeQueueLast : nullptr;
+    ByteView rest = content;
+    int result = 0;
+    do {
+        const ByteView piece = rest.first(std::min(rest.size(), pieceSize));
+        result = Ssl_WriteRecord(contentType, version, piece, context);
+        rest = rest.subspan(piece.size());
+    } while (result == 0 && !rest.empty());
+    if (result == 0) return 0;
+
+    // Were the first pieces left queued, the peer could take the cut content for the whole.
+    WriteQueueEntry** const tail = before ? &before->next : &context->writeQueue;
+    while (WriteQueueEntry* entry = *tail) {
+        *tail = entry->next;
+        Mem_Delete(entry);
+    }
+    context->writeQueueLast = before;
+    return result;
+}
+
 int Ssl_QueueRecord(ScopedBuffer* bytes, uint32_t headerSize, SslContext* context) {
     // Encrypting moves the cipher's state on, so nothing may fail after it.
     MemPtr<WriteQueueEntry> entry(Mem_New<WriteQueueEntry>());
@@ -63,6 +87,8 @@ int Ssl_FlushWriteQueue(SslContext* context) {
         } else {
             entry->sent += done;
             RETURN_IF_ERROR(result);
+            // Offering the bytes again after a success that took none might never end.
+            if (done == 0) return SslError_Io;
         }
     }
     return 0;

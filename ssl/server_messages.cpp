@@ -54,6 +54,12 @@ int Ssl_TakeClientHello(ByteView sessionId, ByteView random, SslContext* context
 }
 
 int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* context) {
+    // Without RFC 5746 a server cannot tell a client's renegotiation from a handshake that an
+    // attacker ran first and handed over (CVE-2009-3555), so it takes only one that it asked for.
+    if (SslContext_TestFlag(context, SslFlag_HandshakeDone) &&
+        !SslContext_TestFlag(context, SslFlag_RenegotiationRequested)) {
+        return SslError_Negotiation;
+    }
     if (length < kMinClientHelloSize) return SslError_Protocol;
     ByteReader message(body, length);
     if (message.U16() < SslVersion_Ssl3) return SslError_Unsupported;

@@ -87,6 +87,13 @@ bool Ssl_IsCachedSession(const SslContext* context) {
            Bytes_Equal(session.SessionId(), sessionId);
 }
 
+int Ssl_CheckResumedSuite(uint16_t suiteId, const SslContext* context) {
+    if (!Ssl_IsCachedSession(context)) return 0;
+    Wiped<SessionEntry> session;
+    RETURN_IF_ERROR(SessionEntry_Decode(context->cachedEntry.Bytes(), &session));
+    return session.header.suiteId == suiteId ? 0 : SslError_Protocol;
+}
+
 int Ssl_RestoreSession(uint32_t length, const uint8_t* entry, SslContext* context) {
     Wiped<SessionEntry> session;
     RETURN_IF_ERROR(SessionEntry_Decode({entry, length}, &session));

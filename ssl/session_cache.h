@@ -24,6 +24,10 @@ int SessionCache_Match(SslContext* context, ByteView entry);
 // Whether `cachedEntry` holds the session that `sessionId` names.
 bool Ssl_IsCachedSession(const SslContext* context);
 
+// SslError_Protocol when the server resumes the cached session with a suite other than its own
+// (RFC 6101, 5.6.1.3); 0 for a new session.
+int Ssl_CheckResumedSuite(uint16_t suiteId, const SslContext* context);
+
 // Gives the context the session's secret and the peer's chain, on which the hooks decide anew.
 int Ssl_RestoreSession(uint32_t length, const uint8_t* entry, SslContext* context);
 int Ssl_RestoreCachedSession(SslContext* context);

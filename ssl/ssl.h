@@ -106,7 +106,8 @@ enum SslFlag : uint32_t {
     SslFlag_StepUpCertificate = 1 << 13,  // a certificate that grants step-up was seen
     SslFlag_StepUpPending = 1 << 14,      // the client renegotiates after this handshake
     SslFlag_SteppedUp = 1 << 15,
-    SslFlag_HandshakeDone = 1 << 16,  // stays set through later handshakes
+    SslFlag_HandshakeDone = 1 << 16,           // stays set through later handshakes
+    SslFlag_RenegotiationRequested = 1 << 17,  // a server sent a HelloRequest
 };
 
 // The engine's byte buffer. It holds nothing while `data` is null, whatever `length` says.
@@ -224,12 +225,16 @@ int Ssl_HandshakeStep(SslContext* context);
 int Ssl_Write(const uint8_t* data, uint32_t* count, SslContext* context);
 
 // `count` holds the room in `buffer`, and then the bytes delivered, whatever the result. The peer's
-// close_notify shows as a successful read that is short. Renegotiation runs inside this call.
+// close_notify shows as a successful read that is short. Renegotiation runs inside this call: a
+// client follows the server's HelloRequest, and a server refuses a ClientHello that it did not ask
+// for with a HelloRequest (handshake_failure).
 int Ssl_Read(uint8_t* buffer, uint32_t* count, SslContext* context);
 
+// A write callback that succeeds without taking a byte ends the flush with SslError_Io.
 int Ssl_FlushWriteQueue(SslContext* context);
 
-// Sends close_notify behind whatever is queued, a fatal alert included. The context is closed
+// Sends close_notify behind whatever is queued, a fatal alert included; a context that has failed,
+// or that the peer's close_notify has closed, sends only what is queued. The context is closed
 // whatever the result, and a transport that is already broken is no error.
 int Ssl_Close(SslContext* context);
 

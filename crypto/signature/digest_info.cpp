@@ -92,10 +92,3 @@ int DigestInfo_Encode(uint8_t* buffer, uint32_t* length, uint32_t capacity, Byte
     void* const fields[] = {nullptr, &algorithmId, &digestItem};
     return BerTemplate_EncodeToBuffer(buffer, length, capacity, DigestInfoTemplate, fields);
 }
-
-int DigestInfo_Decode(ByteItem* algorithmId, ByteItem* digest, ByteView input) {
-    uint32_t consumed = 0;
-    void* const fields[] = {nullptr, algorithmId, digest};
-    RETURN_IF_ERROR(BerTemplate_Decode(&consumed, DigestInfoTemplate, fields, input));
-    return consumed == input.size() ? 0 : ToolkitError_BadData;
-}

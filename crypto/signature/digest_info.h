@@ -38,6 +38,3 @@ int AlgorithmId_Encode(const AlgorithmIdInfo* id, const ByteItem** encoding, Alg
 
 int DigestInfo_Encode(uint8_t* buffer, uint32_t* length, uint32_t capacity, ByteItem algorithmId,
                       ByteView digest);
-
-// The input must be one DigestInfo and no more. The answers point into it.
-int DigestInfo_Decode(ByteItem* algorithmId, ByteItem* digest, ByteView input);

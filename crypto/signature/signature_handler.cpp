@@ -31,12 +31,15 @@ struct WorkArea {
 
     ByteView Digest() const { return {digest.data(), digestLength}; }
     ByteView DigestInfo() const { return {digestInfo.data(), digestInfoLength}; }
+    ByteView Recovered() const { return {recovered.data(), recoveredLength}; }
 
     AlgorithmObject object{};
     Wiped<std::array<uint8_t, kMaxDigestLength>> digest;
     uint32_t digestLength = 0;
-    Wiped<std::array<uint8_t, kMaxDigestInfoLength>> digestInfo;
+    Wiped<std::array<uint8_t, kMaxDigestInfoLength>> digestInfo;  // the DER one, which we sign
     uint32_t digestInfoLength = 0;
+    Wiped<std::array<uint8_t, kMaxDigestInfoLength>> recovered;  // what a signature holds
+    uint32_t recoveredLength = 0;
 };
 
 SignatureHandler* Self(AlgorithmHandler* handler) {
@@ -71,19 +74,23 @@ int FinishDigest(SignatureHandler* handler, WorkArea& work, const CancelContext*
                                kMaxDigestLength, cancel);
 }
 
+// The DER DigestInfo of the digest in `work`: the one encoding that we sign and accept.
+int EncodeDigestInfo(SignatureHandler* handler, WorkArea& work) {
+    const AlgorithmIdInfo* id = handler->digestId;
+    const ByteItem* algorithmId = nullptr;
+    RETURN_IF_ERROR(id->digest->set(id->digest, &work.object, nullptr));
+    RETURN_IF_ERROR(id->handlers->encode(id, &algorithmId, &work.object));
+    return DigestInfo_Encode(work.digestInfo.data(), &work.digestInfoLength, kMaxDigestInfoLength,
+                             *algorithmId, work.Digest());
+}
+
 int SignatureHandler_SignFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength,
                                uint32_t maxOut, AlgorithmObject* random,
                                const CancelContext* cancel) {
     SignatureHandler* self = Self(handler);
-    const AlgorithmIdInfo* id = self->digestId;
     WorkArea work;
     RETURN_IF_ERROR(FinishDigest(self, work, cancel));
-
-    const ByteItem* algorithmId = nullptr;
-    RETURN_IF_ERROR(id->digest->set(id->digest, &work.object, nullptr));
-    RETURN_IF_ERROR(id->handlers->encode(id, &algorithmId, &work.object));
-    RETURN_IF_ERROR(DigestInfo_Encode(work.digestInfo.data(), &work.digestInfoLength,
-                                      kMaxDigestInfoLength, *algorithmId, work.Digest()));
+    RETURN_IF_ERROR(EncodeDigestInfo(self, work));
 
     self->signer.collected = 0;  // a signature that failed has left its DigestInfo there
     RETURN_IF_ERROR(RsaPkcs1Handler_Update(&self->signer, out, outLength, maxOut,
@@ -94,11 +101,11 @@ int SignatureHandler_SignFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t
 
 int RecoverDigestInfo(SignatureHandler* handler, WorkArea& work, const ByteItem& signature,
                       AlgorithmObject* random, const CancelContext* cancel) {
-    uint8_t* out = work.digestInfo.data();
-    RETURN_IF_ERROR(RsaPkcs1Handler_Update(&handler->verifier, out, &work.digestInfoLength,
+    uint8_t* out = work.recovered.data();
+    RETURN_IF_ERROR(RsaPkcs1Handler_Update(&handler->verifier, out, &work.recoveredLength,
                                            kMaxDigestInfoLength, signature.data, signature.length,
                                            random, cancel));
-    const int result = RsaPkcs1Handler_DecryptFinal(&handler->verifier, out, &work.digestInfoLength,
+    const int result = RsaPkcs1Handler_DecryptFinal(&handler->verifier, out, &work.recoveredLength,
                                                     kMaxDigestInfoLength, random, cancel);
     return result == ToolkitError_OutputTooSmall ? ToolkitError_BadData : result;
 }
@@ -110,14 +117,16 @@ int SignatureHandler_VerifyFinal(AlgorithmHandler* handler, const uint8_t* signa
     WorkArea work;
     RETURN_IF_ERROR(FinishDigest(self, work, cancel));
     RETURN_IF_ERROR(RecoverDigestInfo(self, work, {signature, signatureLength}, random, cancel));
+    RETURN_IF_ERROR(EncodeDigestInfo(self, work));
 
-    ByteItem algorithmId{};
-    ByteItem signedDigest{};
-    RETURN_IF_ERROR(DigestInfo_Decode(&algorithmId, &signedDigest, work.DigestInfo()));
-    if (!Bytes_Equal(signedDigest.View(), work.Digest())) return ToolkitError_BadSignature;
-
-    const int result = self->digestId->handlers->check(self->digestId, &work.object, algorithmId);
-    return result == ToolkitError_WrongAlgorithmInfo ? ToolkitError_BadSignature : result;
+    // Rebuilding the DER form and comparing bytes, not decoding what the signature holds, leaves a
+    // signature one accepted encoding (RFC 8017, 8.2.2): a BER spelling of the same values, such as
+    // a long-form or indefinite length, is refused, and nothing of a forged block is parsed.
+    const ByteView expected = work.DigestInfo();
+    const ByteView recovered = work.Recovered();
+    const bool same = recovered.size() == expected.size() &&
+                      Mem_EqualInConstantTime(recovered.data(), expected.data(), expected.size());
+    return same ? 0 : ToolkitError_BadSignature;
 }
 
 constexpr SignatureOperations kOperations = {

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint8_t kSignBit = 0x80;
+constexpr uint8_t kMaxUnusedBits = 7;
 
 bool HasSignBit(ByteView integer) {
     return !integer.empty() && (integer[0] & kSignBit);
@@ -72,9 +73,13 @@ int BerNode_GetBitString(const BerNode* node, ByteString* bytes, uint32_t* bitCo
         return CertError_BadArgument;
     }
     ByteReader contents(node->contents.View());
+    // The unused bits of the last octet number 0 to 7, and none when there is no octet (X.690
+    // 8.6.2.2 and 8.6.2.3); a count of 8 would read as bits that are present and set.
     const uint8_t ignoredBits = contents.U8();
     const uint64_t bits = uint64_t{8} * contents.Remaining();
-    if (!contents.Ok() || ignoredBits > bits || bits > UINT32_MAX) return CertError_Syntax;
+    if (!contents.Ok() || ignoredBits > kMaxUnusedBits || ignoredBits > bits || bits > UINT32_MAX) {
+        return CertError_Syntax;
+    }
 
     *bytes = ByteString_Of(contents.Rest());
     *bitCount = static_cast<uint32_t>(bits - ignoredBits);

@@ -74,8 +74,11 @@ int SslV2_ProcessClientMasterKey(uint32_t length, const uint8_t* body, SslContex
     const auto encrypted = message.Bytes(encryptedLength);
     const auto argument = message.Bytes(argumentLength);
 
+    // Only an export cipher's key has a clear part, and it is all but the secret. Taking more in
+    // the clear would let a client weaken a strong cipher (CVE-2016-0703).
     const ByteSpan key = SslV2_MasterKey(context);
-    if (!message.Finished() || clear.size() > key.size() ||
+    const size_t clearSize = key.size() - context->suite->cipher->secretLength;
+    if (!message.Finished() || clear.size() != clearSize ||
         argument.size() != SslV2_KeyArgument(context).size()) {
         return SslError_Protocol;
     }

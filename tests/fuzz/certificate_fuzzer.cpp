@@ -51,7 +51,7 @@ std::vector<ByteVector> Fuzz_Seeds() {
     for (const std::string name :
          {"root", "intermediate", "server512", "md5_server", "version1_root",
           "alternate_step_up_server", "critical_server_auth", "unknown_critical",
-          "generalized_time_server"}) {
+          "generalized_time_server", "ber_signed_server", "eight_unused_bits_ca"}) {
         seeds.push_back(TestCertificateBytes(name + ".der"));
     }
     return seeds;

@@ -3,11 +3,14 @@
 // An input is one byte that picks a scenario, one that picks a stage, and then the peer's bytes.
 // The clock stands still and the randomness repeats, so a recorded connection replays to its end,
 // and the fuzzer starts from whole handshakes of every kind.
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "base/byte_reader.h"
 #include "ssl/handshake.h"
 #include "ssl/server.h"
+#include "ssl/v2/messages.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/ssl/endpoint_pair.h"
 
@@ -144,6 +147,52 @@ ByteVector Transcript(const Scenario& scenario) {
     return stream;
 }
 
+// A sound stream that is bent to reach a refusal, or a message that must be ignored.
+ByteVector BentSeed(uint8_t scenario, const std::function<void(std::vector<ByteVector>&)>& bend) {
+    std::vector<ByteVector> records = SplitRecords(Transcript(kScenarios[scenario]));
+    bend(records);
+    ByteVector seed = {scenario, Stage_FromTheStart};
+    for (const ByteVector& record : records) seed.insert(seed.end(), record.begin(), record.end());
+    return seed;
+}
+
+std::vector<ByteVector> BentSeeds() {
+    constexpr uint8_t kSsl3 = 1;
+    constexpr uint8_t kSsl2 = 5;
+    if (!kFuzzesClient) {
+        // A clear byte in the master key of a strong cipher.
+        return {BentSeed(kSsl2, [](std::vector<ByteVector>& records) {
+            for (ByteVector& record : records) {
+                ByteReader message(record);
+                message.U16();
+                if (message.U8() != SslV2Message_ClientMasterKey) continue;
+                message.Bytes(3);
+                const uint16_t clear = message.U16();
+                const uint16_t encrypted = message.U16();
+                Bytes_PutBigEndian(&record[6], clear + 1, 2);
+                Bytes_PutBigEndian(&record[8], encrypted - 1, 2);
+            }
+        })};
+    }
+    const auto changeCipherSpec = [](std::vector<ByteVector>& records) {
+        return std::ranges::find_if(records, [](const ByteVector& record) {
+            return record[0] == ContentType_ChangeCipherSpec;
+        });
+    };
+    return {
+        // A HelloRequest while the client negotiates, which it ignores.
+        BentSeed(kSsl3,
+                 [](std::vector<ByteVector>& records) {
+                     records.insert(records.begin(), FromHex("16 0300 0004 00000000"));
+                 }),
+        // The first byte of a message before the ChangeCipherSpec.
+        BentSeed(kSsl3,
+                 [&](std::vector<ByteVector>& records) {
+                     records.insert(changeCipherSpec(records), FromHex("16 0300 0001 14"));
+                 }),
+    };
+}
+
 }  // namespace
 
 void Fuzz_Run(ByteView input) {
@@ -166,5 +215,7 @@ std::vector<ByteVector> Fuzz_Seeds() {
         seeds.push_back(Fuzz_Join({ByteVector{i, Stage_FromTheStart}, stream}));
         seeds.push_back(Fuzz_Join({ByteVector{i, Stage_Established}, opening, stream}));
     }
+    // A server that did not ask takes the new hello of the established seeds as a refusal.
+    for (ByteVector& seed : BentSeeds()) seeds.push_back(std::move(seed));
     return seeds;
 }

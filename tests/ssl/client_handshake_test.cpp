@@ -227,6 +227,16 @@ TEST(ClientHandshake, TakesOnlyAGoodChangeCipherSpecAfterItsFlight) {
     }
 }
 
+// The start of the Finished came in the clear; its end may not come under the new keys.
+TEST(ClientHandshake, RefusesAChangeCipherSpecInsideAMessage) {
+    Client client;
+    client.Hear(Handshake(ServerHello() + Certificate() + kServerHelloDone));
+    client.Heard();
+    EXPECT_EQ(client.Hear(Handshake("14 000024 00") + kChangeCipherSpec), SslError_Protocol);
+    EXPECT_EQ(client.context->state, SslState_Failed);
+    EXPECT_TRUE(client.Heard().starts_with("1503000016"));  // an alert, under the new keys
+}
+
 TEST(ClientHandshake, AnEmptyFinishedProvesNothing) {
     Client client;
     client.context->state = SslState_AwaitFinished;
@@ -279,20 +289,39 @@ TEST(ClientHandshake, AHelloRequestMakesItForgetTheLastServersRequest) {
     EXPECT_EQ(ToHex(client.context->caNames->name.Bytes()), "bb");
     EXPECT_EQ(ToHex(client.context->caNames->next->name.Bytes()), "aa");
 
-    client.Hear(Handshake(kHelloRequest));
+    // As if that handshake had ended. Ssl_Handshake is done now, so the rest comes by reading.
+    client.Establish();
+    client.Say(Handshake(kHelloRequest));
+    client.ReadData(1);
     EXPECT_EQ(client.Flight(), "1601 ");
     EXPECT_EQ(client.context->caNames, nullptr);
 
-    client.Hear(Handshake(ServerHello() + Certificate() + CertificateRequest("01 02 0000") +
-                          kServerHelloDone));
+    client.Say(Handshake(ServerHello() + Certificate() + CertificateRequest("01 02 0000") +
+                         kServerHelloDone));
+    client.ReadData(1);
     EXPECT_EQ(client.Flight(), "1501 1610 1401 ");
+}
+
+// RFC 6101, 5.6.1.1. Starting again would leave the two sides in different handshakes.
+TEST(ClientHandshake, IgnoresAHelloRequestWhileItNegotiates) {
+    const std::string messages[] = {ServerHello(), Certificate(), kServerHelloDone};
+    for (size_t at = 0; at < std::size(messages); ++at) {
+        std::string flight;
+        for (size_t i = 0; i < std::size(messages); ++i) {
+            flight += (i == at ? kHelloRequest : "") + messages[i];
+        }
+        Client client;
+        client.Hear(Handshake(flight));
+        EXPECT_EQ(client.Flight(), "1610 1401 ") << at;
+    }
 }
 
 TEST(ClientHandshake, AnEarlierCertificateDoesNotVouchForAnAnonymousServer) {
     Client client;
-    client.Hear(Handshake(ServerHello() + Certificate() + kHelloRequest));
-    EXPECT_EQ(client.Hear(Handshake(ServerHello("00 0018 00") + CertificateRequest())),
-              SslError_Protocol);
+    client.Hear(Handshake(ServerHello() + Certificate()));
+    client.Establish();
+    client.Say(Handshake(kHelloRequest + ServerHello("00 0018 00") + CertificateRequest()));
+    EXPECT_EQ(client.ReadData(1).first, SslError_Protocol);
 }
 
 TEST(ClientHandshake, PassesOnWhatItsCallbacksReport) {

@@ -1,5 +1,6 @@
 // The rules of the public operations, and alerts.
 #include "tests/ssl/scripted_peer.h"
+#include "tests/support/heap_probe.h"
 
 namespace {
 
@@ -53,6 +54,41 @@ TEST_F(Connection, ABrokenTransportFailsAWriteForGood) {
     ExpectAllOperationsGive(SslError_Closed);
 }
 
+// ssl.h promises all or none. A first record left queued would go out, and a close_notify after it
+// would tell the peer that the cut message was whole.
+TEST(Write, ThatFailsPartWayLeavesNothingToSend) {
+    const std::string data = HexZeros(2 * 16300 + 1);
+    for (size_t failing = 0;; ++failing) {
+        ScriptedPeer peer;
+        peer.Establish();
+        peer.outputRoom = 0;  // so that nothing leaves before the write is judged
+        int result = 0;
+        {
+            const HeapProbe heap(failing);
+            result = peer.WriteData(data).first;
+            if (!heap.HasFailed()) break;
+        }
+        EXPECT_EQ(result, SslError_NoMemory);
+        peer.outputRoom = SIZE_MAX;
+        EXPECT_EQ(Ssl_Close(peer.context), 0);
+        EXPECT_EQ(peer.Heard(), "") << failing;
+    }
+}
+
+// The read side gives up likewise.
+TEST_F(Connection, AWriteCallbackThatTakesNothingEndsTheFlush) {
+    int calls = 0;
+    SslContext_SetIoHandle(peer.context, &calls);
+    SslContext_SetWriteCallback(
+        peer.context, [](uint32_t, const uint8_t*, uint32_t* done, void* handle) {
+            *done = 0;
+            return ++*static_cast<int*>(handle) < 100 ? 0 : SslError_WouldBlock;
+        });
+    EXPECT_EQ(peer.WriteData("01"), Writing(SslError_Io, 1));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(peer.context->state, SslState_Failed);
+}
+
 TEST_F(Connection, ReadSplitsAndJoinsRecords) {
     peer.Say(HexData("0102030405") + HexData("") + HexData("0607") + HexData("08"));
     EXPECT_EQ(peer.ReadData(2), Reading(0, "0102"));
@@ -71,6 +107,8 @@ TEST_F(Connection, CloseNotifyIsAnsweredAndShowsAsAShortRead) {
     EXPECT_EQ(peer.ReadData(2), Reading(0, "01"));
     EXPECT_EQ(peer.Heard(), kCloseNotify);
     ExpectAllOperationsGive(SslError_Closed);
+    EXPECT_EQ(Ssl_Close(peer.context), 0);
+    EXPECT_EQ(peer.Heard(), "");  // once is enough
 }
 
 TEST_F(Connection, APeerNeedNotStayForTheAnswerToItsCloseNotify) {

@@ -103,6 +103,20 @@ TEST(Renegotiation, AFullHandshakeMayFollowAResumedOne) {
     }
 }
 
+// Without RFC 5746 a client's renegotiation could carry a handshake that an attacker ran first.
+TEST(Renegotiation, OurServerRefusesOneThatTheClientStarts) {
+    EndpointPair pair;
+    ASSERT_EQ(pair.Handshake(), kBothSucceed);
+    ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.server.context), 0);
+    ASSERT_EQ(pair.Read(), kBothSucceed);
+    EXPECT_TRUE(pair.ExchangeData());
+
+    // The request served one handshake only. The refusal is a handshake_failure.
+    ASSERT_EQ(Ssl_StartHandshake(&pair.client.context), 0);
+    EXPECT_EQ(pair.Read(), PairResults(SslError_AlertReceived, SslError_Negotiation));
+    EXPECT_EQ(pair.server.context.state, SslState_Failed);
+}
+
 TEST(Renegotiation, AServerTakesNoHelloRequest) {
     EndpointPair pair;
     ASSERT_EQ(pair.Handshake(), kBothSucceed);

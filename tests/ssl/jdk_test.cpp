@@ -135,7 +135,22 @@ TEST(Jdk, IsServedThroughATransportThatMovesSingleBytes) {
     }
 }
 
-TEST(Jdk, RenegotiatesInEitherRole) {
+// With its long_chain a Certificate message is longer than one record may carry.
+TEST(Jdk, TakesALongChainInEitherRole) {
+    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+        SCOPED_TRACE(side);
+        JdkConnection connection(side, kRc4Sha, "auth=need");
+        connection.ours.UseIdentity("long_chain");
+        connection.ours.AddToChain("root");
+
+        ASSERT_EQ(connection.Handshake(), 0);
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, "long_chain"));
+        EXPECT_TRUE(connection.Echoes(100));
+    }
+}
+
+// Our server takes a second handshake only when it asks for one; a server that asks is the JDK's.
+TEST(Jdk, RenegotiatesWhenTheServerAsks) {
     for (const SslSide side : {SslSide_Client, SslSide_Server}) {
         SCOPED_TRACE(side);
         JdkConnection connection(side, kRc4Sha, "renegotiate=yes");
@@ -147,6 +162,12 @@ TEST(Jdk, RenegotiatesInEitherRole) {
         };
         ASSERT_EQ(connection.Handshake(), 0);
         const auto firstSecret = connection.ours.context.masterSecret;
+        if (side == SslSide_Server) {
+            EXPECT_EQ(connection.ReceiveLine(), "");
+            EXPECT_EQ(connection.ours.context.state, SslState_Failed);
+            EXPECT_EQ(handshakes, 1);
+            continue;
+        }
 
         // The second handshake runs between the lines.
         EXPECT_NE(connection.ReceiveLine(), "");

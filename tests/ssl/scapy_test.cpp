@@ -29,12 +29,18 @@ TEST(ScapyServer, SpeaksEachCipher) {
     }
 }
 
-TEST(ScapyClient, SpeaksEachCipher) {
+// Scapy's client encrypts all sixteen bytes of an export key and sends none in the clear, where
+// SSL 2.0 has eleven clear and five secret; our server holds it to that split.
+TEST(ScapyClient, SpeaksTheStrongCipherAndIsRefusedAnExportKeyWithoutItsClearPart) {
     for (const auto& cipher : kCiphers) {
         SCOPED_TRACE(cipher.kind);
         PeerConnection connection(SslSide_Server, kPort, "client " + cipher.kind);
         connection.ours.UseIdentity("server");
         connection.ours.UseEphemeralKeys();
+        if (cipher.suite != SslSuite_RsaRc4Md5) {
+            EXPECT_EQ(connection.Handshake(), SslError_Protocol);
+            continue;
+        }
 
         EXPECT_EQ(connection.Handshake(), 0);
         EXPECT_EQ(connection.ours.context.suiteId, cipher.suite);

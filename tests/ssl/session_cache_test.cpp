@@ -209,6 +209,18 @@ TEST_F(SessionCache, ResumptionFailsOnAChainThatNoLongerHolds) {
     }
 }
 
+// RFC 6101, 5.6.1.3: a resumed session keeps its suite. Here the server keeps it and the client's
+// entry names another.
+TEST_F(SessionCache, AClientRefusesAResumptionWithAnotherSuite) {
+    StartOver(SslVersion_Ssl3Only);
+    const uint16_t suite = pair->client.context.suiteId;
+    HeaderOf(ClientEntry()).suiteId =
+        suite == SslSuite_RsaRc4Md5 ? SslSuite_RsaRc4Sha : SslSuite_RsaRc4Md5;
+    NextPair(SslVersion_Ssl3Only);
+    EXPECT_EQ(pair->Handshake(), PairResults(SslError_Protocol, SslError_AlertReceived));
+    EXPECT_TRUE(clientSessions.empty());
+}
+
 TEST_F(SessionCache, TheIdAloneDoesNotResumeASession) {
     for (const uint32_t version : {SslVersion_Ssl3Only, SslVersion_Ssl2}) {
         StartOver(version);

@@ -123,10 +123,10 @@ TEST(Renegotiation, MakesNewKeysAndForgetsTheEarlierHandshake) {
     EXPECT_NE(pair.server.context.masterSecret, firstSecret);
     EXPECT_TRUE(pair.ExchangeData());
 
-    // The client starts, with another suite and without its certificate.
+    // The server asks again, and the client answers with another suite and without its certificate.
     pair.client.Offer({SslSuite_RsaDes3Sha});
     CertificateList_Free(std::exchange(pair.client.context.localChain, nullptr));
-    ASSERT_EQ(Ssl_StartHandshake(&pair.client.context), 0);
+    ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.server.context), 0);
     ASSERT_EQ(pair.Read(), kBothSucceed);
     EXPECT_EQ(pair.server.context.suiteId, SslSuite_RsaDes3Sha);
     EXPECT_EQ(pair.server.context.peerChain, nullptr);
@@ -161,6 +161,16 @@ TEST(Renegotiation, StepsUpOnlyUnderACertificateThatGrantsIt) {
         pair.server.UseCache(serverSessions);
         SslContext_SetExportPolicy(&pair.client.context, SslExportPolicy_ExportWithStepUp);
         SslContext_SetExportPolicy(&pair.server.context, SslExportPolicy_ExportWithStepUp);
+        // Our server takes the client's second hello only when it has asked for one, so it asks as
+        // that hello arrives; the client, busy with its own, ignores the request.
+        pair.toServer = [&, asked = false](ByteVector& record) mutable {
+            if (!asked && pair.server.Has(SslFlag_HandshakeDone) &&
+                record[0] == ContentType_Handshake) {
+                asked = true;
+                ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.server.context),
+                          0);
+            }
+        };
 
         // The server's own Ssl_Handshake would stop after the first handshake.
         ASSERT_EQ(pair.Read(), kBothSucceed);

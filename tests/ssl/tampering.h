@@ -1,4 +1,5 @@
-// Changing an SSL 3.0 handshake on its way. The engine sends each message in a record of its own.
+// Changing an SSL 3.0 handshake on its way. Each message here is short enough for a record of its
+// own.
 #pragma once
 
 #include "base/byte_reader.h"

@@ -207,6 +207,26 @@ TEST(V2MasterKey, IsRefusedAtOnceForAFaultThatAnyoneCanSee) {
     }
 }
 
+// A strong cipher's key is all secret; what a client sent in the clear, anyone would know.
+TEST(V2MasterKey, HasNoClearPartUnlessTheCipherIsExport) {
+    for (const size_t clearSize : {16, 1}) {
+        SCOPED_TRACE(clearSize);
+        V2Pair pair;
+        pair.toServer = [&, sent = 0](ByteVector& record) mutable {
+            if (++sent != 2) return;
+            const ByteView key = SslV2_MasterKey(&pair.client.context);
+            const std::string secret = ToHex(key.subspan(clearSize));
+            const std::string padding(128 - 6 - secret.size(), '7');
+            ScopedBuffer encrypted;
+            Ssl_RunRsa(RsaOperation_RawEncrypt, pair.server.context.privateKey,
+                       FromHex("0002" + padding + "00" + secret), &encrypted, &pair.server.context);
+            record = FromHex(V2Record(
+                "02 010080" + Fields({ToHex(key.first(clearSize)), ToHex(encrypted.Bytes()), ""})));
+        };
+        EXPECT_EQ(pair.Handshake(), PairResults(SslError_WouldBlock, SslError_Protocol));
+    }
+}
+
 // Each block ends with the client's own key, so only the fault keeps the handshake from working.
 TEST(V2MasterKey, ABadBlockFailsOnlyAtTheFinishedMessages) {
     const struct {

@@ -65,25 +65,40 @@ TEST(Signature, AgreesWithThePeerForEveryDigest) {
     }
 }
 
-// Any place where stray bytes passed would let a signature under a small exponent be forged.
-TEST(Signature, AcceptsNothingButTheOneDigestInfo) {
-    const std::string oid = "0608 2a864886f70d0205";
-    const std::string digest = "0410 900150983cd24fb0d6963f7d28e17f72";
+// Any place where stray bytes passed would let a signature under a small exponent be forged, and
+// any other spelling of the same values would give one signature many accepted encodings.
+TEST(Signature, AcceptsNothingButTheOneDerDigestInfo) {
+    const std::string oid = "2a864886f70d0205";
+    const std::string digest = "900150983cd24fb0d6963f7d28e17f72";
+    const std::string algorithmId = "300c 0608" + oid + "0500";
+    const std::string octets = "0410" + digest;
     const std::pair<std::string, int> kCases[] = {
-        {"3020 300c" + oid + "0500" + digest, 0},
-        {"3020 300c" + oid + "0500" + digest + "00", ToolkitError_BadData},
-        {"3022 300c" + oid + "0500" + digest + "0500", ToolkitError_BadData},
-        {"3080 300c" + oid + "0500" + digest + "abcd", ToolkitError_BadData},
-        {"3022 300e" + oid + "0500 0500" + digest, ToolkitError_BadData},
-        {"3021 300d" + oid + "050100" + digest, ToolkitError_BadData},
-        {"301e 300a" + oid + digest, ToolkitError_BadData},
-        {"300e 300c" + oid + "0500", ToolkitError_BadData},
-        {"3020 300c" + oid + "0500" + digest + std::string(80, '1'), ToolkitError_BadData},
-        {"", ToolkitError_BadData},
-        {"3020 300c 0608 2a864886f70d0202 0500" + digest, ToolkitError_BadSignature},
-        {"3011 300c" + oid + "0500 040190", ToolkitError_BadSignature},
+        {"3020" + algorithmId + octets, 0},
+        // Trailing, missing and extra elements.
+        {"3020" + algorithmId + octets + "00", ToolkitError_BadSignature},
+        {"3022" + algorithmId + octets + "0500", ToolkitError_BadSignature},
+        {"3080" + algorithmId + octets + "abcd", ToolkitError_BadSignature},
+        {"3022 300e 0608" + oid + "0500 0500" + octets, ToolkitError_BadSignature},
+        {"3021 300d 0608" + oid + "050100" + octets, ToolkitError_BadSignature},
+        {"301e 300a 0608" + oid + octets, ToolkitError_BadSignature},
+        {"300e" + algorithmId, ToolkitError_BadSignature},
+        {"3020" + algorithmId + octets + std::string(80, '1'), ToolkitError_BadData},  // too long
+        {"", ToolkitError_BadSignature},
+        {"3020 300c 0608 2a864886f70d0202 0500" + octets, ToolkitError_BadSignature},
+        {"3011" + algorithmId + "040190", ToolkitError_BadSignature},
+        // BER spellings of the right values, in each element (X.690 8.1.3 and 8.1.5).
+        {"308120" + algorithmId + octets, ToolkitError_BadSignature},
+        {"30820020" + algorithmId + octets, ToolkitError_BadSignature},
+        {"3080" + algorithmId + octets + "0000", ToolkitError_BadSignature},
+        {"3021 30810c 0608" + oid + "0500" + octets, ToolkitError_BadSignature},
+        {"3022 3080 0608" + oid + "0500 0000" + octets, ToolkitError_BadSignature},
+        {"3021 300d 068108" + oid + "0500" + octets, ToolkitError_BadSignature},
+        {"3021 300d 0608" + oid + "058100" + octets, ToolkitError_BadSignature},
+        {"3021" + algorithmId + "048110" + digest, ToolkitError_BadSignature},
+        {"3022" + algorithmId + "2480" + octets + "0000", ToolkitError_BadSignature},
+        {"3022" + algorithmId + "2412" + octets, ToolkitError_BadSignature},
     };
-    PeerKey key(1024, 3);
+    PeerKey key(1024, 3);  // a throw-away key, the weak exponent that forgeries aim at
     for (const auto& [digestInfo, expected] : kCases) {
         const ByteVector signature = key.ApplyPrivate(key.Block("0001", 0xFF, "00" + digestInfo));
         EXPECT_EQ(Verify(AlgInfo_Md5WithRsa, key.Public(), kMessage, signature), expected)

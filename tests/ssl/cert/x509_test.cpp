@@ -267,6 +267,8 @@ TEST(ExtensionValues, KeyUsage) {
         {"03 01 00", 0, 0},
         {"03 06 07 ff ff ff ff ff", CertError_Syntax, 0},
         {"03 01 07", CertError_Syntax, 0},
+        {"03 02 08 ff", CertError_Syntax, 0},  // more unused bits than an octet has
+        {"03 03 09 ff ff", CertError_Syntax, 0},
         {"04 02 00 ff", CertError_Syntax, 0},
     };
     for (const auto& [hex, code, expected] : cases) {

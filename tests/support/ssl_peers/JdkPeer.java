@@ -67,6 +67,8 @@ final class JdkPeer {
         System.setProperty("jdk.tls.ephemeralDHKeySize", "1024");
         // While it would like that extension, the JDK's client resumes no SSL 3.0 session.
         System.setProperty("jdk.tls.useExtendedMasterSecret", "false");
+        // Room for a chain whose Certificate message must cross records; the record limit stays.
+        System.setProperty("jdk.tls.maxHandshakeMessageSize", "65536");
 
         var peer = new JdkPeer(Path.of(arguments[0]));
         var listener = new Listener();
