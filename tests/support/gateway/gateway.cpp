@@ -118,7 +118,11 @@ void StandInGateway::Script(const GatewayScript& script) {
     std::string line = "script";
     if (script.answer) {
         line += " answer";
-        for (const GatewayField& field : *script.answer) line += " field=" + ToWord(field);
+        for (const GatewayField& field : *script.answer) {
+            line += " field=" + ToWord(field);
+            const auto marker = script.markers.find(field.name);
+            if (marker != script.markers.end()) line += ":" + ToHex(ByteView(&marker->second, 1));
+        }
     }
     if (!script.tail.empty()) line += " tail=" + ToHex(script.tail);
     if (!script.preamble.empty()) line += " preamble=" + ToHex(script.preamble);
@@ -126,6 +130,7 @@ void StandInGateway::Script(const GatewayScript& script) {
     if (!script.chain.empty()) line += " chain=" + script.chain;
     if (script.hangUp == GatewayHangUp::AfterModeByte) line += " hangup=mode";
     if (script.hangUp == GatewayHangUp::AfterRequest) line += " hangup=request";
+    if (script.hangUp == GatewayHangUp::AfterHandshake) line += " hangup=handshake stay";
     if (script.staysOpen) line += " stay";
     if (script.cutAt) line += " cut=" + ToWord(*script.cutAt);
     if (script.corruptAt) line += " corrupt=" + ToWord(*script.corruptAt);
