@@ -1,7 +1,6 @@
 #include "gateway_client/exchange/transport.h"
 
 #include "gateway_client/exchange/wait_limit.h"
-
 #include "gateway_client/variant.h"
 #include "ssl/ssl.h"
 

@@ -23,9 +23,10 @@ struct HalvernWays {
         return {"Payment Received", reference, reference};
     }
     static ShownMessage ApprovalShown() {
-        return {"Transaction Completed.\n\nWould you like to view and/or print the customer "
-                "transaction record?",
-                "Confirmation", MB_YESNO | MB_ICONQUESTION};
+        return {
+            "Transaction Completed.\n\nWould you like to view and/or print the customer "
+            "transaction record?",
+            "Confirmation", MB_YESNO | MB_ICONQUESTION};
     }
     static TransactionResults Failed(const std::string& message) {
         return {"Payment Not Received Yet", "A1", "O1", message};
@@ -97,8 +98,8 @@ TYPED_TEST(GatewayAnswers, AVerdictFieldOfAnotherTypeApprovesNothing) {
         this->ExpectFailure(kUnreadable);
     }
 
-    this->gateway.Script({.answer = GatewayFields{time, reference, approval},
-                          .markers = {{"APPROVAL", 0x47}}});
+    this->gateway.Script(
+        {.answer = GatewayFields{time, reference, approval}, .markers = {{"APPROVAL", 0x47}}});
     EXPECT_EQ(this->Run("Sale", kHeld), TypeParam::Approved("R9"));
     EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
 }
