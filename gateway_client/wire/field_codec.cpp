@@ -50,7 +50,7 @@ bool ReadValue(WireBuffer* buffer, int kind, void*& value) {
             value = text;
             return true;
         }
-        case FieldType_Double:
+        case FieldType_Double:  // a kind only in the variant that has doubles
             if constexpr (kHasDoubles) return ReadNumber(buffer, WireBuffer_ReadDouble, value);
             return false;
         case FieldType_Float:
