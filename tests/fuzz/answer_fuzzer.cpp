@@ -19,19 +19,22 @@ ByteView answer;
 class JudgesReading {
 public:
     explicit JudgesReading(ByteView message) : rest_(message) {
-        while (!rest_.empty() && ReadField()) {
-        }
+        bool isReadable = true;
+        while (isReadable && !rest_.empty()) isReadable = ReadField();
+        isWhole_ = isReadable;
     }
 
     // An answer may approve only when it was read to its end, holds "APPROVAL" as a text that
-    // starts with 'Y', and holds no "ENUM" and no "FRAUD" at all. Names are compared without
-    // regard to letter case; an empty text counts as no field, as the wire's rules say.
+    // starts with 'Y', and holds no "ENUM" and no "FRAUD" at all. Names are texts, which end at a
+    // zero byte, and are compared without regard to letter case; an empty text counts as no field,
+    // as the wire's rules say.
     bool MayApprove() const { return isWhole_ && holdsApproval_ && !holdsRefusal_; }
 
 private:
     static constexpr uint8_t kText = 4, kFloat = 2, kInteger = 1;
 
     static bool NameIs(std::string_view name, std::string_view wanted) {
+        name = name.substr(0, name.find('\0'));
         return name.size() == wanted.size() &&
                std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
                    return std::toupper(static_cast<unsigned char>(a)) == b;
@@ -78,7 +81,6 @@ private:
             if (size == 0 || !Take(size)) return false;
         }
         if (NameIs(*name, "ENUM") || NameIs(*name, "FRAUD")) holdsRefusal_ = true;
-        isWhole_ = rest_.empty();
         return true;
     }
 
