@@ -135,6 +135,7 @@ TEST_F(Payment, AVerdictFieldOfAnotherTypeIsNoVerdict) {
         const char* approvalCode;
     } cases[] = {
         {{approval, {"FRAUD", "256"}}, {}, 2503, "", ""},
+        {{approval, {"FRAUD", "256"}}, {{"FRAUD", 0x47}}, 2503, "", ""},
         {{{"FRAUD", 1.0F}, approval}, {}, 2503, "", ""},
         {{approval, {"ENUM", "4037"}}, {}, 2503, "", ""},
         {{approval, {"ENUM", 4037}}, {{"ENUM", 0x43}}, 2503, "", ""},

@@ -89,6 +89,7 @@ TYPED_TEST(GatewayAnswers, AVerdictFieldOfAnotherTypeApprovesNothing) {
         std::map<std::string, uint8_t> markers;
     } damaged[] = {
         {{time, reference, approval, {"FRAUD", "256"}}, {}},
+        {{time, reference, approval, {"FRAUD", "256"}}, {{"FRAUD", 0x47}}},
         {{time, reference, approval, {"ENUM", "4037"}}, {}},
         {{time, reference, approval, {"ENUM", 4037}}, {{"ENUM", 0x43}}},
         {{time, reference, {"APPROVAL", 0x59000000}}, {}},
