@@ -45,11 +45,21 @@ function(add_plugin name)
             COMMAND ${mapper} ${help} ${arg_HELP_CONTEXT})
     endif()
 
-    add_library(${name} MODULE ${arg_SOURCES} ${header} ${ids} ${stem}.rc ${generated}/module.rc
-                               ${PROJECT_SOURCE_DIR}/framework/exports.def ${help})
+    set(module_sources ${arg_SOURCES} ${header} ${ids} ${stem}.rc ${generated}/module.rc
+                       ${PROJECT_SOURCE_DIR}/framework/exports.def)
+    add_library(${name} MODULE ${module_sources} ${help})
     set_target_properties(${name} PROPERTIES PREFIX "")
     target_link_libraries(${name} PRIVATE framework_exports ${arg_LIBRARIES} framework)
     target_link_options(${name} PRIVATE -s -Wl,--gc-sections,--enable-stdcall-fixup)
+
+    # The same DLL, in impatient/, with the waits of a test in place of the product's, for the tests
+    # of a gateway that falls silent. Only those tests build it.
+    add_library(${name}_impatient MODULE EXCLUDE_FROM_ALL ${module_sources})
+    set_target_properties(${name}_impatient PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/impatient)
+    target_link_libraries(${name}_impatient
+        PRIVATE test_gateway_wait framework_exports ${arg_LIBRARIES} framework)
+    target_link_options(${name}_impatient PRIVATE -s -Wl,--gc-sections,--enable-stdcall-fixup)
 
     add_custom_target(dist_${stem} DEPENDS ${name} VERBATIM
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_folder}

@@ -58,13 +58,16 @@ int Order_SetConnection(OrderRecord* order, ConnectionRecord* connection);
 // Frees the decline text and the ESD texts of the last answer.
 int Order_FreeResponseTexts(OrderRecord* order);
 
-// Validates the order, sends it and waits for the answer, with no retry and no time-out.
+// Validates the order, sends it and waits for the answer, with no retry. Connecting, and each send
+// and receive, wait two minutes at most; past that the call fails as for a cut line.
 //
 // Success means that the gateway answered without an error code; the status tells its verdict, and
 // is empty when it gave none. The decline and ESD texts are this answer's too, but the other answer
 // fields keep an earlier answer's value until a later one sets them. Of a damaged answer, what can
-// be read counts. After GatewayCode_ConnectionFailed or GatewayCode_UnreadableAnswer the card may
-// have been charged all the same.
+// be read counts, except that it never approves: a verdict field ("ENUM", "FRAUD", "APPROVAL") of
+// another type, or an approval in an answer that breaks off, gives GatewayCode_UnreadableAnswer.
+// After GatewayCode_ConnectionFailed or GatewayCode_UnreadableAnswer the card may have been charged
+// all the same.
 int Order_Process(OrderRecord* order);
 
 // Texts.

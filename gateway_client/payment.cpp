@@ -99,6 +99,9 @@ struct PaymentAnswer {
     const char* reference;
     const char* approval;
     std::array<const char*, kMaxOrderItems> esdTexts;
+
+    // "ENUM", "FRAUD" or "APPROVAL" came in another type than the one read here.
+    bool hasMistypedVerdict;
 };
 
 PaymentAnswer ReadPaymentAnswer(Answer& answer) {
@@ -115,6 +118,9 @@ PaymentAnswer ReadPaymentAnswer(Answer& answer) {
         std::snprintf(name.data(), name.size(), "ESD%d", i);
         fields.esdTexts[i] = answer.Text(name.data());
     }
+    fields.hasMistypedVerdict = (!fields.errorCode && answer.Has("ENUM")) ||
+                                (!fields.fraudFlags && answer.Has("FRAUD")) ||
+                                (!fields.approval && answer.Has("APPROVAL"));
     return fields;
 }
 
@@ -161,6 +167,10 @@ void StoreApproval(OrderRecord& order, std::string_view text, const PaymentAnswe
     }
 }
 
+bool IsApproval(const PaymentAnswer& fields) {
+    return !fields.fraudFlags && fields.approval && fields.approval[0] == 'Y';
+}
+
 // The verdict stands even when there is no memory for a text that comes with it.
 int StoreAnswer(OrderRecord& order, Answer& answer) {
     const PaymentAnswer fields = ReadPaymentAnswer(answer);
@@ -168,6 +178,11 @@ int StoreAnswer(OrderRecord& order, Answer& answer) {
     if (fields.errorCode) {
         order.lastResult = *fields.errorCode;
         return 0;
+    }
+    // A verdict field of another type, or the part of an answer that could not be read, may hide
+    // a refusal or a fraud flag: such an answer approves nothing.
+    if (fields.hasMistypedVerdict || (IsApproval(fields) && !answer.IsWhole())) {
+        return Record_Report(&order, GatewayCode_UnreadableAnswer);
     }
     if (fields.reference) Field_Store(order.gatewayReference, fields.reference);
 

@@ -8,7 +8,7 @@
 const void* Answer::Find(const char* name, FieldType type) {
     int actualType = 0;
     const void* value = MessageTable_Get(table_.get(), name, &actualType);
-    if (!value || actualType == type) return value;
+    if (!value || Field_KindOfType(actualType) == type) return value;
     damaged_ = true;
     return nullptr;
 }
@@ -20,6 +20,10 @@ std::optional<Number> Answer::FindNumber(const char* name, FieldType type) {
     Number number = 0;
     Mem_Copy(&number, value, sizeof number);
     return number;
+}
+
+bool Answer::Has(const char* name) const {
+    return MessageTable_Get(table_.get(), name, nullptr) != nullptr;
 }
 
 const char* Answer::Text(const char* name) {
@@ -55,6 +59,6 @@ int Request::Send(const ConnectionRecord& connection, Answer& answer) {
                                       buffer.get(), connection.transportMode);
     if (code != GatewayCode_Ok) return code;
 
-    answer.damaged_ = !WireBuffer_ParseFields(buffer.get(), answer.table_.get());
+    answer.whole_ = WireBuffer_ParseFields(buffer.get(), answer.table_.get());
     return GatewayCode_Ok;
 }

@@ -7,18 +7,25 @@
 #include "gateway_client/records.h"
 #include "gateway_client/wire/field_codec.h"
 
-// A field that is not of the type asked for counts as absent, and marks the answer as damaged.
+// A field that is not of the type asked for counts as absent, and marks the answer as damaged. A
+// field's type is the kind of value that its marker gives (Field_KindOfType).
 class Answer {
 public:
     const char* Text(const char* name);  // null when absent; lasts as long as the answer
     std::optional<int32_t> Integer(const char* name);
     std::optional<float> Float(const char* name);
 
+    // The field is there, whatever its type.
+    bool Has(const char* name) const;
+
     // The code with which the gateway refused the request, if it did.
     std::optional<int32_t> ErrorCode() { return Integer("ENUM"); }
 
     // It could not be read to its end, or one of the fields asked for so far was mistyped.
-    bool IsDamaged() const { return damaged_; }
+    bool IsDamaged() const { return damaged_ || !whole_; }
+
+    // It was read to its end: no field can be missing that the gateway sent.
+    bool IsWhole() const { return whole_; }
 
 private:
     friend class Request;
@@ -30,6 +37,7 @@ private:
 
     MessageTablePtr table_;
     bool damaged_ = false;
+    bool whole_ = false;
 };
 
 // A field that cannot be added spoils the request for good, and Send then refuses it. So a caller

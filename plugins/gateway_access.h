@@ -15,13 +15,24 @@ struct GatewayAccount {
     int port = kDefaultGatewayPort;
 };
 
+// A text that is too long for its field is left out, not cut: a cut store name, key file path or
+// host would name another account, file or machine. Connection_Validate then refuses the connection
+// with that field's own code, and nothing is sent.
+inline void Connection_SetWholeText(ConnectionRecord* connection, ConnectionField id,
+                                    const std::string& text, size_t fieldSize) {
+    Connection_SetField(connection, id, text.size() < fieldSize ? text.c_str() : "");
+}
+
 inline void Connection_SetAccount(ConnectionRecord* connection, const GatewayAccount& account) {
     // Cut to 16 bits, a number out of range could name some other port; 0 is always refused.
     const auto port =
         static_cast<uint16_t>(std::in_range<uint16_t>(account.port) ? account.port : 0);
-    Connection_SetField(connection, ConnectionField_ConfigurationName, account.storeName.c_str());
-    Connection_SetField(connection, ConnectionField_KeyFilePath, account.keyFilePath.c_str());
-    Connection_SetField(connection, ConnectionField_Host, account.host.c_str());
+    Connection_SetWholeText(connection, ConnectionField_ConfigurationName, account.storeName,
+                            sizeof ConnectionRecord::configurationName);
+    Connection_SetWholeText(connection, ConnectionField_KeyFilePath, account.keyFilePath,
+                            sizeof ConnectionRecord::keyFilePath);
+    Connection_SetWholeText(connection, ConnectionField_Host, account.host,
+                            sizeof ConnectionRecord::host);
     Connection_SetField(connection, ConnectionField_Port, &port);
 }
 

@@ -9,6 +9,8 @@
 
 // Sends the buffer's bytes and waits for the answer, which then takes their place. Gives
 // GatewayCode_Ok, GatewayCode_KeyFile (before any connection is made), GatewayCode_CannotConnect or
-// GatewayCode_ConnectionFailed; after a failure the buffer still holds the request.
+// GatewayCode_ConnectionFailed; after a failure the buffer still holds the request. A gateway that
+// does not take the connection, or falls silent on it, for kGatewayWaitMilliseconds gives the same
+// codes as one that refuses it or cuts it.
 int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, WireBuffer* buffer,
                      TransportMode mode);

@@ -18,10 +18,12 @@ int Winsock_Start();
 std::optional<uint32_t> Socket_Resolve(const char* host);
 
 // A socket that sends each write at once (TCP_NODELAY): an exchange is made of small writes, which
-// would otherwise each wait for the acknowledgement of the one before.
-SocketId Socket_Open();
+// would otherwise each wait for the acknowledgement of the one before. Each of its sends and
+// receives gives up after `waitMs` milliseconds, and fails then.
+SocketId Socket_Open(uint32_t waitMs);
 
-bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port);
+// Gives up, too, when the peer has not taken the connection within `waitMs`.
+bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port, uint32_t waitMs);
 void Socket_ShutDown(SocketId socket);
 void Socket_Close(SocketId socket);
 

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,18 +31,37 @@ std::optional<uint32_t> Socket_Resolve(const char* host) {
     return address;
 }
 
-SocketId Socket_Open() {
+SocketId Socket_Open(uint32_t waitMs) {
     const int opened = socket(AF_INET, SOCK_STREAM, 0);
     if (opened < 0) return kInvalidSocket;
     const int on = 1;
     setsockopt(opened, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A receive or send that waits longer fails with EWOULDBLOCK.
+    const timeval wait = {.tv_sec = waitMs / 1000, .tv_usec = waitMs % 1000 * 1000};
+    setsockopt(opened, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     return opened;
 }
 
-bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port) {
+// A blocking connect waits as long as the system likes, so this one starts the connection without
+// blocking, waits for its outcome, and makes the socket blocking again.
+bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port, uint32_t waitMs) {
+    const int descriptor = Descriptor(socket);
     const sockaddr_in peer = {
         .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {address}};
-    return connect(Descriptor(socket), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) < 0) return false;
+    const bool started =
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0 ||
+        errno == EINPROGRESS;
+
+    pollfd writable = {.fd = descriptor, .events = POLLOUT};
+    int error = 0;
+    socklen_t errorSize = sizeof error;
+    const bool connected =
+        started && TEMP_FAILURE_RETRY(poll(&writable, 1, static_cast<int>(waitMs))) == 1 &&
+        getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &errorSize) == 0 && error == 0;
+    return fcntl(descriptor, F_SETFL, flags) == 0 && connected;
 }
 
 void Socket_ShutDown(SocketId socket) {

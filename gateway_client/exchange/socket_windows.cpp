@@ -24,18 +24,43 @@ std::optional<uint32_t> Socket_Resolve(const char* host) {
     return address;
 }
 
-SocketId Socket_Open() {
+SocketId Socket_Open(uint32_t waitMs) {
     const SOCKET opened = socket(AF_INET, SOCK_STREAM, 0);
     if (opened == INVALID_SOCKET) return kInvalidSocket;
     const BOOL on = TRUE;
     setsockopt(opened, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+    // A receive or send that waits longer fails with WSAETIMEDOUT.
+    const DWORD wait = waitMs;
+    setsockopt(opened, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
     return static_cast<SocketId>(opened);
 }
 
-bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port) {
+// A blocking connect waits as long as the system likes, so this one starts the connection without
+// blocking, waits for its outcome, and makes the socket blocking again.
+bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port, uint32_t waitMs) {
     sockaddr_in peer = {.sin_family = AF_INET, .sin_port = htons(port)};
     peer.sin_addr.s_addr = address;
-    return connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != SOCKET_ERROR;
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket, FIONBIO, &nonBlocking) == SOCKET_ERROR) return false;
+    const bool started =
+        connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != SOCKET_ERROR ||
+        WSAGetLastError() == WSAEWOULDBLOCK;
+
+    // Winsock tells a connection made by the socket's being writable, and one refused by an
+    // exception.
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(socket, &writable);
+    FD_SET(socket, &failed);
+    timeval wait = {.tv_sec = static_cast<long>(waitMs / 1000),
+                    .tv_usec = static_cast<long>(waitMs % 1000 * 1000)};
+    const bool connected = started && select(0, nullptr, &writable, &failed, &wait) > 0 &&
+                           FD_ISSET(socket, &writable) && !FD_ISSET(socket, &failed);
+    nonBlocking = 0;
+    return ioctlsocket(socket, FIONBIO, &nonBlocking) != SOCKET_ERROR && connected;
 }
 
 void Socket_ShutDown(SocketId socket) {

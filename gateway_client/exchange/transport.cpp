@@ -1,5 +1,6 @@
 #include "gateway_client/exchange/transport.h"
 
+#include "gateway_client/exchange/wait_limit.h"
 #include "gateway_client/variant.h"
 #include "ssl/ssl.h"
 
@@ -28,8 +29,9 @@ SocketId Tcp_Connect(const char* host, uint16_t port) {
     const std::optional<uint32_t> address = Socket_Resolve(host);
     if (!address) return kInvalidSocket;
 
-    const SocketId socket = Socket_Open();
-    if (socket == kInvalidSocket || Socket_Connect(socket, *address, port)) return socket;
+    const SocketId socket = Socket_Open(kGatewayWaitMilliseconds);
+    if (socket == kInvalidSocket) return socket;
+    if (Socket_Connect(socket, *address, port, kGatewayWaitMilliseconds)) return socket;
     if (kShutsDownAfterFailedConnect) Socket_ShutDown(socket);
     Socket_Close(socket);
     return kInvalidSocket;

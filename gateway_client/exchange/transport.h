@@ -16,6 +16,7 @@ inline bool SocketRef_GetLoopFlag(const SocketRef* ref) {
 }
 
 // A connected socket for Socket_Close, or kInvalidSocket. `host` is a name or a dotted address.
+// Connecting, and every send and receive on the socket, wait kGatewayWaitMilliseconds at most.
 SocketId Tcp_Connect(const char* host, uint16_t port);
 
 // An SslReadCallback and an SslWriteCallback; `ref` is a SocketRef. A peer that closes is

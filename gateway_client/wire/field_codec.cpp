@@ -42,22 +42,31 @@ bool ReadNumber(WireBuffer* buffer, int (*read)(WireBuffer*, Number*), void*& va
     return value != nullptr;
 }
 
-// A marker may have several type bits; the first of them in this order decides.
-bool ReadValue(WireBuffer* buffer, uint8_t marker, void*& value) {
-    if (marker & FieldType_Text) {
-        char* text = nullptr;
-        if (!WireBuffer_ReadString(buffer, &text)) return false;
-        value = text;
-        return true;
+bool ReadValue(WireBuffer* buffer, int kind, void*& value) {
+    switch (kind) {
+        case FieldType_Text: {
+            char* text = nullptr;
+            if (!WireBuffer_ReadString(buffer, &text)) return false;
+            value = text;
+            return true;
+        }
+        case FieldType_Double:  // a kind only in the variant that has doubles
+            if constexpr (kHasDoubles) return ReadNumber(buffer, WireBuffer_ReadDouble, value);
+            return false;
+        case FieldType_Float:
+        case FieldType_Integer: return ReadNumber(buffer, WireBuffer_ReadU32, value);
+        default: return false;
     }
-    if constexpr (kHasDoubles) {
-        if (marker & FieldType_Double) return ReadNumber(buffer, WireBuffer_ReadDouble, value);
-    }
-    return (marker & (FieldType_Float | FieldType_Integer)) &&
-           ReadNumber(buffer, WireBuffer_ReadU32, value);
 }
 
 }  // namespace
+
+int Field_KindOfType(int type) {
+    if (type & FieldType_Text) return FieldType_Text;
+    if (kHasDoubles && (type & FieldType_Double)) return FieldType_Double;
+    if (type & FieldType_Float) return FieldType_Float;
+    return type & FieldType_Integer;
+}
 
 int WireBuffer_PutField(WireBuffer* buffer, const char* name, const void* value, int type) {
     if (!buffer || !name) return 0;
@@ -87,7 +96,7 @@ int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, in
 
     if (!WireBuffer_ReadBytes(buffer, &marker, sizeof marker)) return 0;
     if (outType) *outType = marker & kTypeMask;
-    if (!ReadValue(buffer, marker, *outValue)) return 0;
+    if (!ReadValue(buffer, Field_KindOfType(marker & kTypeMask), *outValue)) return 0;
 
     if (*outValue) *outName = name.release();
     return 1;

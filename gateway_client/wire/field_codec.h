@@ -9,6 +9,11 @@
 #include "gateway_client/wire/message_table.h"
 #include "gateway_client/wire/wire_buffer.h"
 
+// The kind of value that a marker's type bits stand for: the first that is set of text, double (in
+// the variant that has them), float and integer, or 0 for none. A field keeps the bits that it came
+// with, so whoever asks for a type must ask by this rule.
+int Field_KindOfType(int type);
+
 // Appends the whole field or nothing. A null value is left out, and so is an empty text in the
 // variant that sends none.
 int WireBuffer_PutField(WireBuffer* buffer, const char* name, const void* value, int type);

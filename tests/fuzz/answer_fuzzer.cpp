@@ -1,4 +1,8 @@
 // The gateway's answer, read by each request of the variant that this is built with.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "base/memory.h"
 #include "gateway_client/exchange/exchange.h"
 #include "gateway_client/gateway_client.h"
@@ -9,9 +13,82 @@ namespace {
 
 ByteView answer;
 
-bool AnswerHolds(std::string_view text) {
-    return Bytes_AsText(answer).find(text) != std::string_view::npos;
-}
+// The judge's own reading of an answer, which shares nothing with the client's: a field is a name
+// marker, a 32-bit length and the name, a value marker, and a value whose kind is the first of the
+// marker's type bits that is set (text, then double where the variant has them, float, integer).
+class JudgesReading {
+public:
+    explicit JudgesReading(ByteView message) : rest_(message) {
+        bool isReadable = true;
+        while (isReadable && !rest_.empty()) isReadable = ReadField();
+        isWhole_ = isReadable;
+    }
+
+    // An answer may approve only when it was read to its end, holds "APPROVAL" as a text that
+    // starts with 'Y', and holds no "ENUM" and no "FRAUD" at all. Names are texts, which end at a
+    // zero byte, and are compared without regard to letter case; an empty text counts as no field,
+    // as the wire's rules say.
+    bool MayApprove() const { return isWhole_ && holdsApproval_ && !holdsRefusal_; }
+
+private:
+    static constexpr uint8_t kText = 4, kFloat = 2, kInteger = 1;
+
+    static bool NameIs(std::string_view name, std::string_view wanted) {
+        name = name.substr(0, name.find('\0'));
+        return name.size() == wanted.size() &&
+               std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == b;
+               });
+    }
+
+    std::optional<ByteView> Take(size_t count) {
+        if (rest_.size() < count) return std::nullopt;
+        const ByteView taken = rest_.first(count);
+        rest_ = rest_.subspan(count);
+        return taken;
+    }
+
+    std::optional<std::string_view> TakeText() {
+        const std::optional<ByteView> length = Take(4);
+        if (!length) return std::nullopt;
+        const uint32_t count = uint32_t{(*length)[0]} << 24 | uint32_t{(*length)[1]} << 16 |
+                               uint32_t{(*length)[2]} << 8 | (*length)[3];
+        const std::optional<ByteView> text = Take(count);
+        if (!text) return std::nullopt;
+        return Bytes_AsText(*text);
+    }
+
+    static size_t NumberSize(uint8_t marker) {
+#ifdef GATEWAY_CLIENT_BEXLOW
+        constexpr uint8_t kDouble = 8;
+        if (marker & kDouble) return 8;
+#endif
+        return (marker & (kFloat | kInteger)) ? 4 : 0;
+    }
+
+    bool ReadField() {
+        std::optional<std::string_view> name;
+        std::optional<ByteView> marker;
+        if (!Take(1) || !(name = TakeText()) || name->empty() || !(marker = Take(1))) return false;
+
+        if ((*marker)[0] & kText) {
+            const std::optional<std::string_view> text = TakeText();
+            if (!text) return false;
+            if (text->empty()) return true;
+            if (NameIs(*name, "APPROVAL") && text->starts_with('Y')) holdsApproval_ = true;
+        } else {
+            const size_t size = NumberSize((*marker)[0]);
+            if (size == 0 || !Take(size)) return false;
+        }
+        if (NameIs(*name, "ENUM") || NameIs(*name, "FRAUD")) holdsRefusal_ = true;
+        return true;
+    }
+
+    ByteView rest_;
+    bool isWhole_ = false;
+    bool holdsApproval_ = false;
+    bool holdsRefusal_ = false;
+};
 
 void Pay(ConnectionRecord* connection, int chargeType) {
     // The sanitizer would map and unmap a heap block of this size for every input.
@@ -27,7 +104,7 @@ void Pay(ConnectionRecord* connection, int chargeType) {
 
     const bool answered = Order_Process(order);
     if (std::string_view(order->status) == kStatusApproved) {
-        Fuzz_Require(answered && AnswerHolds("Y"), "only an approval approves");
+        Fuzz_Require(answered && JudgesReading(answer).MayApprove(), "only an approval approves");
     }
     char text[1024];
     Order_GetField(order, OrderField_DeclineText, text, sizeof text);
@@ -93,6 +170,7 @@ std::vector<ByteVector> Fuzz_Seeds() {
         Encode({{"APPROVAL", "YAUTH99XYZ"}, {"approval", "N:Card declined"}}),
         Encode({{"FRAUD", &number, FieldType_Integer}, {"FS", "Blocked"}}),
         Encode({{"ENUM", &number, FieldType_Integer}}),
+        Encode({{"APPROVAL", "Y:ABCDEF123"}, {"FRAUD", "256"}, {"ENUM", &amount, FieldType_Float}}),
         Encode({{"TAX", &amount, FieldType_Float}, {"SHIPPING", &amount, FieldType_Float}}),
     };
 }

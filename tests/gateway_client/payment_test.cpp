@@ -105,7 +105,7 @@ TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
     } cases[] = {
         {{{"TIME", "noon"}}, "", 1, ""},
         {{{"TIME", "noon"}}, "84", 2503, ""},
-        {{{"APPROVAL", "Y"}}, "84 ffffffff", 1, "APPROVED"},
+        {{{"APPROVAL", "Y"}}, "84 ffffffff", 2503, ""},
         {{{"ENUM", 2202}}, "84", 2202, ""},
         {{{"APPROVAL", 0x59595959}}, "", 2503, ""},
         {{{"APPROVAL", "Y"}, {"APPROVAL", 0x59}}, "", 2503, ""},
@@ -121,6 +121,36 @@ TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
         EXPECT_EQ(Process(), test.code);
         EXPECT_EQ(Text(OrderField_Status), test.status);
         EXPECT_EQ(Text(OrderField_GatewayReference) + Text(OrderField_DeclineText), "");
+    }
+}
+
+// A value's type is the first of its marker's type bits that is set: 0x47 is a text, 0x43 a float.
+TEST_F(Payment, AVerdictFieldOfAnotherTypeIsNoVerdict) {
+    const GatewayField approval = {"APPROVAL", "Y:ABC123456"};
+    const struct {
+        GatewayFields fields;
+        std::map<std::string, uint8_t> markers;
+        int code;
+        const char* status;
+        const char* approvalCode;
+    } cases[] = {
+        {{approval, {"FRAUD", "256"}}, {}, 2503, "", ""},
+        {{approval, {"FRAUD", "256"}}, {{"FRAUD", 0x47}}, 2503, "", ""},
+        {{{"FRAUD", 1.0F}, approval}, {}, 2503, "", ""},
+        {{approval, {"ENUM", "4037"}}, {}, 2503, "", ""},
+        {{approval, {"ENUM", 4037}}, {{"ENUM", 0x43}}, 2503, "", ""},
+        {{{"APPROVAL", 0x59000000}}, {}, 2503, "", ""},
+        {{approval}, {{"APPROVAL", 0x47}}, 1, "APPROVED", "456"},
+        {{{"APPROVAL", "N:No funds"}}, {{"APPROVAL", 0x4F}}, 1, "DECLINED", ""},
+        {{approval, {"FRAUD", 0x100}}, {{"FRAUD", 0x41}}, 1, "FRAUD", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(&test - cases);
+        StartNewOrder();
+        gateway_.Script({.answer = test.fields, .markers = test.markers});
+        EXPECT_EQ(Process(), test.code);
+        EXPECT_EQ(Text(OrderField_Status), test.status);
+        EXPECT_EQ(Text(OrderField_ApprovalCode), test.approvalCode);
     }
 }
 

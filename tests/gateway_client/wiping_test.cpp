@@ -68,6 +68,8 @@ private:
 using Wiping = GatewayTest;
 
 TEST_F(Wiping, NoFreedBlockHoldsASecret) {
+    constexpr char kCardHolder[] = "Janet Quintessa Doe";
+    SetText(OrderField_BillingName, kCardHolder);
     gateway_.Script({.revealsSecrets = true});
     const std::string freed = BytesFreedDuring([&] {
         EXPECT_EQ(Process(), 1);
@@ -81,6 +83,7 @@ TEST_F(Wiping, NoFreedBlockHoldsASecret) {
     finder.Add("master secret", Bytes_AsText(secrets[1]));
     finder.Add("record key", Bytes_AsText(secrets[2]));
     finder.Add("card number", "4111111111111111");
+    finder.Add("card holder's name", kCardHolder);
     EXPECT_EQ(finder.Search(freed), "nothing");
 }
 

@@ -43,7 +43,6 @@ protected:
 };
 
 TEST_F(Driver, SendsItemsAndTheirSumAndReadsTheAnswer) {
-    transaction.account.storeName = OfLength(45);
     transaction.order.shippingAmount = 2.5F;
     transaction.order.taxAmount = 0.75F;
     transaction.order.shippingMethod = "Air";
@@ -56,7 +55,7 @@ TEST_F(Driver, SendsItemsAndTheirSumAndReadsTheAnswer) {
     ASSERT_EQ(GatewayTransaction_Process(transaction), 1) << transaction.errorMessage;
 
     const GatewayVisit visit = gateway.OnlyVisit();
-    const GatewayFields expected = {{"CF", OfLength(39)},   {"subtotal", 10.0F},
+    const GatewayFields expected = {{"CF", "store"},        {"subtotal", 10.0F},
                                     {"TOTAL", 13.25F},      {"res", 1},
                                     {"shiptype", "Air"},    {"RefNum", "R9"},
                                     {"addr", "12"},         {"IP", "10.0.0.1"},

@@ -9,8 +9,9 @@ import java.util.HexFormat;
 import java.util.List;
 
 // A named value of a gateway message: an Integer, a Float, a Double or a String. The codec here
-// shares nothing with the client's, and it is strict where the client's is lenient.
-record Field(String name, Object value) {
+// shares nothing with the client's, and it is strict where the client's is lenient. A value marker
+// other than 0 is sent in place of the one that the value's type gives.
+record Field(String name, Object value, int valueMarker) {
     private static final int INTEGER = 1;
     private static final int FLOAT = 2;
     private static final int TEXT = 4;
@@ -18,7 +19,12 @@ record Field(String name, Object value) {
     private static final int NAME_MARKER = 0x80;
     private static final int VALUE_MARKER = 0x40;
 
-    // The control connection's form is TYPE:NAME:VALUE, with the name and a text in hex.
+    Field(String name, Object value) {
+        this(name, value, 0);
+    }
+
+    // The control connection's form is TYPE:NAME:VALUE[:MARKER], with the name, a text and the
+    // marker in hex.
     static Field fromWord(String word) {
         String[] parts = word.split(":", -1);
         Object value = switch (Integer.parseInt(parts[0])) {
@@ -27,7 +33,8 @@ record Field(String name, Object value) {
             case DOUBLE -> Double.valueOf(parts[2]);
             default -> fromHex(parts[2]);
         };
-        return new Field(fromHex(parts[1]), value);
+        int marker = parts.length > 3 ? Integer.parseInt(parts[3], 16) : 0;
+        return new Field(fromHex(parts[1]), value, marker);
     }
 
     String toWord() {
@@ -40,7 +47,7 @@ record Field(String name, Object value) {
         for (var field : fields) {
             out.write(NAME_MARKER + field.type());
             writeText(out, field.name);
-            out.write(VALUE_MARKER + field.type());
+            out.write(field.valueMarker != 0 ? field.valueMarker : VALUE_MARKER + field.type());
             switch (field.type()) {
                 case INTEGER -> out.writeInt((Integer) field.value);
                 case FLOAT -> out.writeFloat((Float) field.value);

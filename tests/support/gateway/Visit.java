@@ -96,6 +96,7 @@ final class Visit {
         notes.add("suite=" + session.getCipherSuite());
         notes.add("client=" + Field.toHex(session.getPeerPrincipal().getName()));
         session.invalidate();
+        if (script.hangUp.equals("handshake")) return;
         answerRequest(ssl);
         if (!script.staysOpen) ssl.shutdownOutput();
     }

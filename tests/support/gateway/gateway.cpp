@@ -72,9 +72,15 @@ GatewayVisit VisitFromLine(const std::string& line) {
 }
 
 // The script words of an answer with these fields.
-std::string AnswerWords(const GatewayFields& fields) {
+// A field named in `markers` goes with that value marker in place of its true one.
+std::string AnswerWords(const GatewayFields& fields,
+                        const std::map<std::string, uint8_t>& markers = {}) {
     std::string words = " answer";
-    for (const GatewayField& field : fields) words += " field=" + ToWord(field);
+    for (const GatewayField& field : fields) {
+        words += " field=" + ToWord(field);
+        const auto marker = markers.find(field.name);
+        if (marker != markers.end()) words += ":" + ToHex(ByteView(&marker->second, 1));
+    }
     return words;
 }
 
@@ -123,13 +129,14 @@ void StandInGateway::Reset() {
 
 void StandInGateway::Script(const GatewayScript& script) {
     std::string line = "script";
-    if (script.answer) line += AnswerWords(*script.answer);
+    if (script.answer) line += AnswerWords(*script.answer, script.markers);
     if (!script.tail.empty()) line += " tail=" + ToHex(script.tail);
     if (!script.preamble.empty()) line += " preamble=" + ToHex(script.preamble);
     if (script.announcedLength) line += " announce=" + ToWord(*script.announcedLength);
     if (!script.chain.empty()) line += " chain=" + script.chain;
     if (script.hangUp == GatewayHangUp::AfterModeByte) line += " hangup=mode";
     if (script.hangUp == GatewayHangUp::AfterRequest) line += " hangup=request";
+    if (script.hangUp == GatewayHangUp::AfterHandshake) line += " hangup=handshake stay";
     if (script.staysOpen) line += " stay";
     if (script.cutAt) line += " cut=" + ToWord(*script.cutAt);
     if (script.corruptAt) line += " corrupt=" + ToWord(*script.corruptAt);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,11 +29,13 @@ using GatewayFields = std::vector<GatewayField>;
 
 std::ostream& operator<<(std::ostream& stream, const GatewayField& field);
 
-enum class GatewayHangUp { Never, AfterModeByte, AfterRequest };
+// AfterHandshake keeps the connection open and says nothing, until the client closes it.
+enum class GatewayHangUp { Never, AfterModeByte, AfterRequest, AfterHandshake };
 
 // What the gateway does with one connection.
 struct GatewayScript {
     std::optional<GatewayFields> answer;      // in place of the usual one
+    std::map<std::string, uint8_t> markers;   // value markers by field name, in place of the true
     ByteVector tail;                          // raw bytes after the answer's fields
     ByteVector preamble;                      // in place of the header's first eight bytes
     std::optional<uint32_t> announcedLength;  // in place of the true one

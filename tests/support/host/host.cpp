@@ -31,10 +31,10 @@ ByteVector TakeBytes(VARIANT& image) {
 
 }  // namespace
 
-std::string Plugin_Path(const std::string& name) {
+std::string Plugin_Path(const std::string& name, const std::string& build) {
     const char initial = static_cast<char>(std::tolower(name[0]));
-    const std::string path =
-        std::string(PLUGINS_FOLDER "/") + initial + name.substr(1) + "/" + name + ".dll";
+    const std::string folder = initial + name.substr(1) + "/" + (build.empty() ? "" : build + "/");
+    const std::string path = std::string(PLUGINS_FOLDER "/") + folder + name + ".dll";
     std::array<char, MAX_PATH> full{};
     GetFullPathNameA(path.c_str(), full.size(), full.data(), nullptr);
     return full.data();

@@ -12,8 +12,9 @@
 // A BSTR as it crosses the interface; nothing stands for null.
 using HostText = std::optional<std::string>;
 
-// Where the build leaves the DLL of "Halvern", "Bexlow" or "Marlquin", as a full Windows path.
-std::string Plugin_Path(const std::string& name);
+// Where the build leaves the DLL of "Halvern", "Bexlow" or "Marlquin", as a full Windows path; with
+// a build, that build of it ("impatient", see cmake/plugin.cmake).
+std::string Plugin_Path(const std::string& name, const std::string& build = "");
 
 // A DLL that is loaded for as long as this lives.
 class LoadedPlugin {

@@ -64,7 +64,8 @@ Merchant::Step Submit(const CardPlugin& plugin, const std::string& type);
 void ThenSubmit(Merchant& merchant, const CardPlugin& plugin, const std::string& type);
 
 struct OrderDesk {
-    explicit OrderDesk(const CardPlugin& plugin);
+    // With a build, that build of the plug-in (see Plugin_Path).
+    explicit OrderDesk(const CardPlugin& plugin, const std::string& build = "");
 
     // Opens the settings dialog, and keeps the new settings if there are any.
     void Configure();

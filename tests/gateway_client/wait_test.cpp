@@ -1,0 +1,67 @@
+// A gateway that falls silent ends the exchange once the wait runs out: with 2501 while there is no
+// connection, with 2502 once there is one. This program links a wait of a few seconds in place of
+// the product's two minutes.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "gateway_client/exchange/wait_limit.h"
+#include "tests/gateway_client/fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const auto kWait = std::chrono::milliseconds(kGatewayWaitMilliseconds);
+
+class Waiting : public GatewayTest {
+protected:
+    // Sends the order and checks that it took one wait, give or take the handshake.
+    int ProcessAndTime() {
+        const Clock::time_point start = Clock::now();
+        const int result = Process();
+        const Clock::duration taken = Clock::now() - start;
+        EXPECT_GE(taken, kWait);
+        EXPECT_LT(taken, 2 * kWait);
+        return result;
+    }
+};
+
+TEST_F(Waiting, AGatewayThatFallsSilentIsACutLine) {
+    const struct {
+        TransportMode mode;
+        GatewayScript script;
+    } cases[] = {
+        {TransportMode_Ssl, {.hangUp = GatewayHangUp::AfterHandshake}},
+        {TransportMode_Clear, {.hangUp = GatewayHangUp::AfterRequest, .staysOpen = true}},
+    };
+    for (const auto& [mode, script] : cases) {
+        SCOPED_TRACE(mode);
+        connection_->transportMode = mode;
+        gateway_.Script(script);
+        EXPECT_EQ(ProcessAndTime(), GatewayCode_ConnectionFailed);
+        EXPECT_TRUE(gateway_.OnlyVisit().closed);
+    }
+}
+
+// A listener whose queue is full lets further callers' requests go unanswered.
+TEST_F(Waiting, AConnectionThatIsNeverTakenIsNone) {
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listening, 0), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), size), 0);
+
+    SetPort(ntohs(address.sin_port));
+    EXPECT_EQ(ProcessAndTime(), GatewayCode_CannotConnect);
+    close(queued);
+    close(listening);
+}
+
+}  // namespace

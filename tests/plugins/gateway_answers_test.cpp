@@ -1,0 +1,164 @@
+// What the host and the merchant are told, through the built Halvern.dll and Bexlow.dll, of an
+// answer that approves nothing, of a gateway that falls silent, and of an account that does not fit
+// the gateway client's records.
+#include <chrono>
+
+#include "framework/url_escape.h"
+#include "tests/plugins/card_plugin_test.h"
+
+namespace {
+
+// The results of an order on which no money has moved yet.
+const TransactionResults kHeld = {"Payment Not Received Yet", "A1", "O1"};
+
+const std::string kUnreadable = "CC-2503: Unable to decode received message.";
+const std::string kSilent = "CC-2502: Unrecoverable SSL error. Connection closed.";
+
+// How each plug-in tells of an approval and of a failure, and how its settings keep a text.
+struct HalvernWays {
+    static constexpr const CardPlugin& kPlugin = kHalvern;
+    static constexpr int kRefusalsShown = 1;
+
+    static TransactionResults Approved(const std::string& reference) {
+        return {"Payment Received", reference, reference};
+    }
+    static ShownMessage ApprovalShown() {
+        return {
+            "Transaction Completed.\n\nWould you like to view and/or print the customer "
+            "transaction record?",
+            "Confirmation", MB_YESNO | MB_ICONQUESTION};
+    }
+    static TransactionResults Failed(const std::string& message) {
+        return {"Payment Not Received Yet", "A1", "O1", message};
+    }
+    static ShownMessage FailureShown(const std::string& message) {
+        return {message, "Error information", MB_ICONERROR};
+    }
+    static std::string Stored(const std::string& text) {
+        const WipedText escaped = UrlEscape(text);
+        return {escaped.begin(), escaped.end()};
+    }
+};
+
+struct BexlowWays {
+    static constexpr const CardPlugin& kPlugin = kBexlow;
+    static constexpr int kRefusalsShown = 2;  // once on Submit, once as the dialog closes
+
+    static TransactionResults Approved(const std::string& reference) {
+        return {"Payment Received", reference, "O1"};
+    }
+    static ShownMessage ApprovalShown() { return {"Transaction approved!", "Bexlow"}; }
+    static TransactionResults Failed(const std::string& message) {
+        return {"Payment Declined", "A1", "O1", "Bexlow transaction error.\r\n" + message};
+    }
+    static ShownMessage FailureShown(const std::string& message) { return {message, "Bexlow"}; }
+    static std::string Stored(const std::string& text) { return text; }
+};
+
+template <typename Ways>
+class GatewayAnswers : public CardPluginTest<Ways::kPlugin> {
+protected:
+    GatewayAnswers() { this->Configure(); }
+
+    void ExpectFailure(const std::string& message, size_t timesShown = 1) {
+        EXPECT_EQ(this->Run("Sale", kHeld), Ways::Failed(message));
+        EXPECT_EQ(this->Messages(), ShownMessages(timesShown, Ways::FailureShown(message)));
+    }
+
+    // Puts `replacement` in place of `original` in the stored settings.
+    void ReplaceInSettings(const std::string& original, const std::string& replacement) {
+        std::string text = StandInCipher::Decipher(this->desk.settings.value());
+        const size_t start = text.find(Ways::Stored(original));
+        ASSERT_NE(start, text.npos) << original;
+        text.replace(start, Ways::Stored(original).size(), Ways::Stored(replacement));
+        this->desk.settings = StandInCipher::Encipher(text);
+    }
+};
+
+using BothPlugins = testing::Types<HalvernWays, BexlowWays>;
+TYPED_TEST_SUITE(GatewayAnswers, BothPlugins);
+
+// The type of a value is the first of its marker's type bits that is set, so 0x47 is a text and
+// 0x43 a float.
+TYPED_TEST(GatewayAnswers, AVerdictFieldOfAnotherTypeApprovesNothing) {
+    const GatewayField time = {"TIME", StandInGateway::kTime};
+    const GatewayField approval = {"APPROVAL", "Y:000000123456"};
+    const GatewayField reference = {"REF", "R9"};
+    const struct {
+        GatewayFields answer;
+        std::map<std::string, uint8_t> markers;
+    } damaged[] = {
+        {{time, reference, approval, {"FRAUD", "256"}}, {}},
+        {{time, reference, approval, {"FRAUD", "256"}}, {{"FRAUD", 0x47}}},
+        {{time, reference, approval, {"ENUM", "4037"}}, {}},
+        {{time, reference, approval, {"ENUM", 4037}}, {{"ENUM", 0x43}}},
+        {{time, reference, {"APPROVAL", 0x59000000}}, {}},
+    };
+    for (const auto& [answer, markers] : damaged) {
+        this->gateway.Script({.answer = answer, .markers = markers});
+        this->ExpectFailure(kUnreadable);
+    }
+
+    this->gateway.Script(
+        {.answer = GatewayFields{time, reference, approval}, .markers = {{"APPROVAL", 0x47}}});
+    EXPECT_EQ(this->Run("Sale", kHeld), TypeParam::Approved("R9"));
+    EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+}
+
+// A name or a host cut to its field could be another account's or another machine's: these are
+// cut to the stand-in's own.
+TYPED_TEST(GatewayAnswers, AnAccountTooLongForItsFieldIsRefusedAndNothingIsSent) {
+    const std::string padding(1100, ' ');
+    const struct {
+        std::string original, tooLong, message;
+    } cases[] = {
+        {"CornerShop", "CornerShop" + padding.substr(0, 30) + "x",
+         "CC-3001: Request configuration filename must be supplied."},
+        {StandInGateway::KeyFile(), StandInGateway::KeyFile() + padding + "x",
+         "CC-3002: Request certificate filename must be supplied."},
+        {StandInGateway::kHost, StandInGateway::kHost + padding.substr(0, 31) + "x",
+         "CC-3003: Request hostname must be supplied."},
+    };
+    for (const auto& [original, tooLong, message] : cases) {
+        SCOPED_TRACE(message);
+        this->Configure();
+        this->ReplaceInSettings(original, tooLong);
+        this->ExpectFailure(message, TypeParam::kRefusalsShown);
+        EXPECT_TRUE(this->gateway.Visits().empty());
+    }
+}
+
+// This build waits only a few seconds for the gateway, where the product waits two minutes.
+template <typename Ways>
+class SilentGateway : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(merchant.Problems(), ""); }
+
+    Merchant merchant;
+    OrderDesk desk{Ways::kPlugin, "impatient"};
+    StandInGateway gateway;
+};
+
+TYPED_TEST_SUITE(SilentGateway, BothPlugins);
+
+TYPED_TEST(SilentGateway, EndsTheExchangeAsACutLineAndTheHostGoesOn) {
+    using Clock = std::chrono::steady_clock;
+    const CardPlugin& plugin = TypeParam::kPlugin;
+    this->merchant.Then(EnterAccount(plugin));
+    this->desk.Configure();
+
+    // The stand-in itself gives up on a silent client after 30 seconds.
+    this->gateway.Script({.hangUp = GatewayHangUp::AfterHandshake});
+    ThenSubmit(this->merchant, plugin, "Sale");
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(this->desk.Process(kHeld), TypeParam::Failed(kSilent));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(25));
+    EXPECT_EQ(std::exchange(this->merchant.messages, {}),
+              ShownMessages{TypeParam::FailureShown(kSilent)});
+    EXPECT_TRUE(this->gateway.OnlyVisit().closed);
+
+    ThenSubmit(this->merchant, plugin, "Sale");
+    EXPECT_EQ(this->desk.Process(kHeld).paymentStatus, "Payment Received");
+}
+
+}  // namespace
