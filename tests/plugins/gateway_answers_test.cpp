@@ -45,7 +45,7 @@ struct BexlowWays {
     static constexpr int kRefusalsShown = 2;  // once on Submit, once as the dialog closes
 
     static TransactionResults Approved(const std::string& reference) {
-        return {"Payment Received", reference, "O1"};
+        return {"Payment Received", reference, reference};
     }
     static ShownMessage ApprovalShown() { return {"Transaction approved!", "Bexlow"}; }
     static TransactionResults Failed(const std::string& message) {
