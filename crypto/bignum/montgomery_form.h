@@ -1,0 +1,30 @@
+// The forms of the Montgomery product. Each computes the same function of its operands; they differ
+// in the processors that run them and in how fast. One is chosen when the program starts.
+#pragma once
+
+#include <span>
+
+#include "crypto/bignum/bignum.h"
+
+// r = a*b/R mod m, for a and b below m, m odd and R = 2^(32n) with n = m.used. `constant` is
+// -1/m mod 2^32. a and b may be the same number, and may have fewer words than m. r is none of
+// them and has room for 2n words; the form writes the n low words and leaves the rest unspecified.
+// Whether m is taken off at the end shows neither in the time nor in the memory that is touched.
+using MontgomeryProduct = void (*)(const BigNum& a, const BigNum& b, const BigNum& m,
+                                   BigWord constant, BigNum& r);
+
+struct MontgomeryForm {
+    const char* name;
+    bool (*isAvailable)();  // whether this processor runs it
+    uint32_t maxWords;      // the longest modulus it takes
+    MontgomeryProduct product;
+};
+
+extern const MontgomeryForm kPortableMontgomery;
+extern const MontgomeryForm kSse2Montgomery;
+
+// Every form, the one to prefer first. The portable form runs everywhere and takes any length.
+std::span<const MontgomeryForm* const> Montgomery_Forms();
+
+// The first available form in that order, chosen once.
+const MontgomeryForm& Montgomery_ChosenForm();
