@@ -51,17 +51,24 @@ int BigNum_ToMontgomery(const BigNum& a, const BigNum& m, BigNum& r) {
     return BigNum_Mod(shifted, m, r);
 }
 
-int BigNum_MontMul(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant, BigNum& r) {
+int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNum& m,
+                     BigWord constant, BigNum& r) {
     if (!IsOdd(m)) return BigNumError_BadModulus;
     if (a.used > m.used || b.used > m.used) return BigNumError_NotBelowModulus;
 
-    RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
     const MontgomeryForm& chosen = Montgomery_ChosenForm();
     const MontgomeryForm& form = m.used <= chosen.maxWords ? chosen : kPortableMontgomery;
-    form.product(a, b, m, constant, r);
+    RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
+    RETURN_IF_ERROR(BigNum_Reserve(form.workWords(m.used), work));
+    form.product(a, b, m, constant, work.words, r);
     r.used = m.used;
     BigNum_Trim(r);
     return 0;
+}
+
+int BigNum_MontMul(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant, BigNum& r) {
+    BigNum work;
+    return BigNum_MontMulIn(work, a, b, m, constant, r);
 }
 
 int BigNum_MontSquare(const BigNum& a, const BigNum& m, BigWord constant, BigNum& r) {

@@ -62,7 +62,7 @@ bool FillsWideLimbs(const BigNum& a) {
     return a.used % kWordsPerLimb<WideLimb> == 0;
 }
 
-void PortableProduct(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant,
+void PortableProduct(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant, BigWord*,
                      BigNum& r) {
     std::fill_n(r.words, 2 * m.used, 0);
     if (FillsWideLimbs(a) && FillsWideLimbs(b) && FillsWideLimbs(m)) {
@@ -76,11 +76,16 @@ bool RunsEverywhere() {
     return true;
 }
 
+uint32_t NoWork(uint32_t) {
+    return 0;
+}
+
 }  // namespace
 
 const MontgomeryForm kPortableMontgomery = {
     .name = "portable",
     .isAvailable = RunsEverywhere,
     .maxWords = UINT32_MAX,
+    .workWords = NoWork,
     .product = PortableProduct,
 };

@@ -9,24 +9,49 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <utility>
 
-#include "base/memory.h"
 #include "crypto/bignum/limbs.h"
 #include "crypto/bignum/montgomery_form.h"
 
 namespace {
 
 constexpr uint32_t kMaxWords = 64;  // a modulus of 2048 bits
-constexpr uint32_t kLanes = kMaxWords + 2;
-constexpr uint32_t kColumns = 2 * kMaxWords;
+constexpr uintptr_t kPairAlignment = 16;
 
 // One word in the low half of each 64-bit lane, where the multiplier takes it from. A row that
 // starts at an odd column works on the aligned pairs of columns from the one below it, with the
-// shifted copies of b and m, whose first lane is zero.
+// shifted copies of b and m, whose first lane is zero. All start on a pair's alignment.
 struct Workspace {
-    alignas(16) uint64_t b[kLanes], bShifted[kLanes], m[kLanes], mShifted[kLanes];
-    alignas(16) uint64_t sums[kColumns], highs[kColumns];
+    uint64_t *b, *bShifted, *m, *mShifted;  // each OperandLanes(n)
+    uint64_t *sums, *highs;                 // each 2n lanes, one per column
 };
+
+constexpr uint32_t kOperandLanes = 4;
+constexpr uint32_t kColumnLanes = 2;
+constexpr uint32_t kLaneWords = sizeof(uint64_t) / sizeof(BigWord);
+
+// Enough for the shifted copy, and a whole number of pairs.
+uint32_t OperandLanes(uint32_t n) {
+    return 2 * (n / 2 + 1);
+}
+
+uint32_t WorkWords(uint32_t n) {
+    const uint32_t lanes = kOperandLanes * OperandLanes(n) + kColumnLanes * 2 * n;
+    return kLaneWords * lanes + static_cast<uint32_t>(kPairAlignment / sizeof(BigWord));
+}
+
+Workspace Lay(BigWord* words, uint32_t n) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(words);
+    auto* lanes = reinterpret_cast<uint64_t*>((start + kPairAlignment - 1) & ~(kPairAlignment - 1));
+    const auto take = [&](uint32_t count) { return std::exchange(lanes, lanes + count); };
+    return {.b = take(OperandLanes(n)),
+            .bShifted = take(OperandLanes(n)),
+            .m = take(OperandLanes(n)),
+            .mShifted = take(OperandLanes(n)),
+            .sums = take(2 * n),
+            .highs = take(2 * n)};
+}
 
 // The words of x, after `shift` zero lanes and before zero lanes up to `count`.
 void Spread(const BigNum& x, uint32_t shift, uint32_t count, uint64_t* lanes) {
@@ -61,11 +86,13 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     return lows + (column > 0 ? work.highs[column - 1] : 0);
 }
 
-void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant, BigNum& r) {
+void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant,
+                 BigWord* words, BigNum& r) {
     const uint32_t n = m.used;
     const uint32_t evenPairs = (n + 1) / 2;  // rows from an even column cover n columns
-    const uint32_t oddPairs = n / 2 + 1;     // rows from an odd column also cover the one below
-    Workspace work;
+    const uint32_t oddPairs =
+        OperandLanes(n) / 2;  // rows from an odd column also cover the one below
+    const Workspace work = Lay(words, n);
     Spread(b, 0, 2 * evenPairs, work.b);
     Spread(b, 1, 2 * oddPairs, work.bShifted);
     Spread(m, 0, 2 * evenPairs, work.m);
@@ -95,13 +122,6 @@ void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m, BigWord cons
         carry = value >> kBigWordBits;
     }
     Limbs_TakeOffModulus(Words(m), n, static_cast<BigWord>(carry), Words(r));
-
-    // Only the lanes that this length used hold anything.
-    for (uint64_t* lanes : {work.b, work.m}) Mem_Wipe(lanes, 2 * evenPairs * sizeof *lanes);
-    for (uint64_t* lanes : {work.bShifted, work.mShifted}) {
-        Mem_Wipe(lanes, 2 * oddPairs * sizeof *lanes);
-    }
-    for (uint64_t* lanes : {work.sums, work.highs}) Mem_Wipe(lanes, 2 * n * sizeof *lanes);
 }
 
 bool HasSse2() {
@@ -115,5 +135,6 @@ const MontgomeryForm kSse2Montgomery = {
     .name = "SSE2",
     .isAvailable = HasSse2,
     .maxWords = kMaxWords,
+    .workWords = WorkWords,
     .product = Sse2Product,
 };

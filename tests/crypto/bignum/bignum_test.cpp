@@ -169,10 +169,11 @@ TEST_F(BigNumTest, MontgomeryProductEqualToTheModulusIsZero) {
 Integer ProductByForm(const MontgomeryForm& form, const BigNum& a, const BigNum& b,
                       const BigNum& m) {
     BigWord constant = 0;
-    BigNum r;
+    BigNum r, work;
     EXPECT_EQ(BigNum_MontgomeryConstant(m, &constant), 0);
     EXPECT_EQ(BigNum_Reserve(2 * m.used, r), 0);
-    form.product(a, b, m, constant, r);
+    EXPECT_EQ(BigNum_Reserve(form.workWords(m.used), work), 0);
+    form.product(a, b, m, constant, work.words, r);
     r.used = m.used;
     BigNum_Trim(r);
     return ValueOf(r);
