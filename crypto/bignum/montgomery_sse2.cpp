@@ -31,13 +31,18 @@ constexpr uint32_t kOperandLanes = 4;
 constexpr uint32_t kColumnLanes = 2;
 constexpr uint32_t kLaneWords = sizeof(uint64_t) / sizeof(BigWord);
 
-// Enough for the shifted copy, and a whole number of pairs.
+// Enough for a shifted copy of 2a, which has a word more than a, in a whole number of pairs.
 uint32_t OperandLanes(uint32_t n) {
-    return 2 * (n / 2 + 1);
+    return (n + 3) & ~1u;
+}
+
+// The columns of the product, and room for the rows' last pairs to run past them.
+uint32_t ColumnLanes(uint32_t n) {
+    return 2 * n + 4;
 }
 
 uint32_t WorkWords(uint32_t n) {
-    const uint32_t lanes = kOperandLanes * OperandLanes(n) + kColumnLanes * 2 * n;
+    const uint32_t lanes = kOperandLanes * OperandLanes(n) + kColumnLanes * ColumnLanes(n);
     return kLaneWords * lanes + static_cast<uint32_t>(kPairAlignment / sizeof(BigWord));
 }
 
@@ -49,19 +54,36 @@ Workspace Lay(BigWord* words, uint32_t n) {
             .bShifted = take(OperandLanes(n)),
             .m = take(OperandLanes(n)),
             .mShifted = take(OperandLanes(n)),
-            .sums = take(2 * n),
-            .highs = take(2 * n)};
+            .sums = take(ColumnLanes(n)),
+            .highs = take(ColumnLanes(n))};
 }
 
-// The words of x, after `shift` zero lanes and before zero lanes up to `count`.
-void Spread(const BigNum& x, uint32_t shift, uint32_t count, uint64_t* lanes) {
-    std::fill_n(lanes, count, 0);
-    std::copy_n(x.words, std::min(x.used, count - shift), lanes + shift);
+BigWord WordOf(const BigNum& x, uint32_t index) {
+    return index < x.used ? x.words[index] : 0;
 }
 
-// Adds a*b and u*m into the columns, two at a time.
-[[gnu::target("sse2")]] void AddRow(BigWord a, const uint64_t* b, BigWord u, const uint64_t* m,
-                                    uint32_t pairs, uint64_t* sums, uint64_t* highs) {
+// Lays out the words of x, or those of 2x, which may have one word more, in the lanes of an
+// operand and of its shifted copy.
+void Spread(const BigNum& x, bool isDoubled, uint32_t n, uint64_t* lanes, uint64_t* shifted) {
+    const uint32_t count = OperandLanes(n);
+    const uint32_t used = std::min(x.used, n);
+    BigWord below = 0;
+    for (uint32_t k = 0; k < used; ++k) {
+        const BigWord word = x.words[k];
+        lanes[k] = isDoubled ? BigWord{word << 1 | below >> (kBigWordBits - 1)} : word;
+        below = word;
+    }
+    lanes[used] = isDoubled ? below >> (kBigWordBits - 1) : 0;
+    std::fill(lanes + used + 1, lanes + count, 0);
+    shifted[0] = 0;
+    std::copy_n(lanes, count - 1, shifted + 1);
+}
+
+// Adds a*b and u*m into `pairs` pairs of columns.
+[[gnu::target("sse2"), gnu::always_inline]] inline void AddRow(BigWord a, const uint64_t* b,
+                                                               BigWord u, const uint64_t* m,
+                                                               uint32_t pairs, uint64_t* sums,
+                                                               uint64_t* highs) {
     const __m128i aa = _mm_set1_epi32(static_cast<int>(a));
     const __m128i uu = _mm_set1_epi32(static_cast<int>(u));
     const auto* bPairs = reinterpret_cast<const __m128i*>(b);
@@ -78,6 +100,38 @@ void Spread(const BigNum& x, uint32_t shift, uint32_t count, uint64_t* lanes) {
     }
 }
 
+// Adds a*(first, second) and u*m into one pair of columns.
+[[gnu::target("sse2"), gnu::always_inline]] inline void AddPair(BigWord a, BigWord first,
+                                                                BigWord second, BigWord u,
+                                                                const uint64_t* m, uint64_t* sums,
+                                                                uint64_t* highs) {
+    const __m128i b = _mm_set_epi32(0, static_cast<int>(second), 0, static_cast<int>(first));
+    const __m128i ab = _mm_mul_epu32(b, _mm_set1_epi32(static_cast<int>(a)));
+    const __m128i um =
+        _mm_mul_epu32(*reinterpret_cast<const __m128i*>(m), _mm_set1_epi32(static_cast<int>(u)));
+    const __m128i high = _mm_add_epi64(_mm_srli_epi64(ab, 32), _mm_srli_epi64(um, 32));
+    auto* sumPair = reinterpret_cast<__m128i*>(sums);
+    auto* highPair = reinterpret_cast<__m128i*>(highs);
+    *sumPair = _mm_add_epi64(*sumPair, _mm_add_epi64(ab, um));
+    *highPair = _mm_add_epi64(*highPair, high);
+}
+
+// Adds u*m alone.
+[[gnu::target("sse2"), gnu::always_inline]] inline void AddMultiple(BigWord u, const uint64_t* m,
+                                                                    uint32_t pairs, uint64_t* sums,
+                                                                    uint64_t* highs) {
+    const __m128i uu = _mm_set1_epi32(static_cast<int>(u));
+    const auto* mPairs = reinterpret_cast<const __m128i*>(m);
+    auto* sumPairs = reinterpret_cast<__m128i*>(sums);
+    auto* highPairs = reinterpret_cast<__m128i*>(highs);
+#pragma GCC unroll 2
+    for (uint32_t p = 0; p < pairs; ++p) {
+        const __m128i um = _mm_mul_epu32(mPairs[p], uu);
+        sumPairs[p] = _mm_add_epi64(sumPairs[p], um);
+        highPairs[p] = _mm_add_epi64(highPairs[p], _mm_srli_epi64(um, 32));
+    }
+}
+
 // A column's exact value without what the column below carries into it. The sum of the low halves
 // is far below 2^64, so it is what the sum of the products leaves when the high halves are taken
 // off; the high halves of the column below count here as they are.
@@ -86,30 +140,54 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     return lows + (column > 0 ? work.highs[column - 1] : 0);
 }
 
-void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant,
-                 BigWord* words, BigNum& r) {
-    const uint32_t n = m.used;
-    const uint32_t evenPairs = (n + 1) / 2;  // rows from an even column cover n columns
-    const uint32_t oddPairs =
-        OperandLanes(n) / 2;  // rows from an odd column also cover the one below
-    const Workspace work = Lay(words, n);
-    Spread(b, 0, 2 * evenPairs, work.b);
-    Spread(b, 1, 2 * oddPairs, work.bShifted);
-    Spread(m, 0, 2 * evenPairs, work.m);
-    Spread(m, 1, 2 * oddPairs, work.mShifted);
-    std::fill_n(work.sums, 2 * n, 0);
-    std::fill_n(work.highs, 2 * n, 0);
+// The row of a square adds each product of two different words once, as a word times the words of
+// 2a above it: a[i] times itself at column 2i, times the next word doubled without the bit that
+// a[i] carries into it at column 2i + 1, and times the words of 2a from i + 2 on above that. So
+// below column 2i it adds u*m alone.
+[[gnu::target("sse2"), gnu::always_inline]] inline void AddSquareRow(const Workspace& work,
+                                                                     const BigNum& a, uint32_t i,
+                                                                     BigWord u, uint32_t pairs) {
+    const uint32_t start = i & ~1u;
+    const uint32_t diagonal = i - start / 2;  // the pair that starts at column 2i
+    const bool isShifted = start != i;
+    const uint64_t* twice = (isShifted ? work.bShifted : work.b) + 2 * diagonal;
+    const uint64_t* m = (isShifted ? work.mShifted : work.m) + 2 * diagonal;
+    uint64_t* sums = work.sums + start + 2 * diagonal;
+    uint64_t* highs = work.highs + start + 2 * diagonal;
+    const BigWord ai = WordOf(a, i);
+    AddMultiple(u, m - 2 * diagonal, diagonal, sums - 2 * diagonal, highs - 2 * diagonal);
+    AddPair(ai, ai, BigWord{WordOf(a, i + 1) << 1}, u, m, sums, highs);
+    AddRow(ai, twice + 2, u, m + 2, pairs - diagonal - 1, sums + 2, highs + 2);
+}
 
+[[gnu::target("sse2")]] void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m,
+                                         BigWord constant, BigWord* words, BigNum& r) {
+    const uint32_t n = m.used;
+    const bool isSquare = &a == &b;
+    const Workspace work = Lay(words, n);
+    Spread(b, isSquare, n, work.b, work.bShifted);
+    Spread(m, false, n, work.m, work.mShifted);
+    std::fill_n(work.sums, ColumnLanes(n), 0);
+    std::fill_n(work.highs, ColumnLanes(n), 0);
+
+    // A row of a product from an even column covers n columns; one from an odd column starts a
+    // column lower. A row of a square also covers column i + n.
+    const uint32_t evenPairs = (n + 1) / 2;
+    const uint32_t oddPairs = n / 2 + 1;
+    const uint32_t squarePairs = OperandLanes(n) / 2;
     uint64_t carry = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        const BigWord ai = i < a.used ? a.words[i] : 0;
-        const auto column = static_cast<BigWord>(ColumnValue(work, i) + carry) + ai * b.words[0];
+        const BigWord ai = WordOf(a, i);
+        const BigWord own = isSquare ? (i == 0 ? ai * ai : 0) : ai * b.words[0];  // at column i
+        const auto column = static_cast<BigWord>(ColumnValue(work, i) + carry) + own;
+        const BigWord u = column * constant;
         const uint32_t start = i & ~1u;
-        if (start == i) {
-            AddRow(ai, work.b, column * constant, work.m, evenPairs, work.sums + start,
-                   work.highs + start);
+        if (isSquare) {
+            AddSquareRow(work, a, i, u, squarePairs);
+        } else if (start == i) {
+            AddRow(ai, work.b, u, work.m, evenPairs, work.sums + start, work.highs + start);
         } else {
-            AddRow(ai, work.bShifted, column * constant, work.mShifted, oddPairs, work.sums + start,
+            AddRow(ai, work.bShifted, u, work.mShifted, oddPairs, work.sums + start,
                    work.highs + start);
         }
         carry = (ColumnValue(work, i) + carry) >> kBigWordBits;  // the low word is now zero
