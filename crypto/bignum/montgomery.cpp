@@ -8,7 +8,12 @@
 
 namespace {
 
-constexpr std::array<const MontgomeryForm*, 2> kForms = {&kSse2Montgomery, &kPortableMontgomery};
+using FormOrder = std::array<const MontgomeryForm*, 2>;
+
+// Where the compiler multiplies 64-bit words, one such product does the work of four of SSE2's.
+constexpr bool kHasWideLimbs = kWordsPerLimb < WideLimb >> 1;
+constexpr FormOrder kForms = kHasWideLimbs ? FormOrder{&kPortableMontgomery, &kSse2Montgomery}
+                                           : FormOrder{&kSse2Montgomery, &kPortableMontgomery};
 
 const MontgomeryForm& ChooseForm() {
     for (const MontgomeryForm* form : kForms) {
