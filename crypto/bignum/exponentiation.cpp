@@ -10,10 +10,13 @@
 
 namespace {
 
-constexpr uint32_t kMaxWindowWidth = 4;
+constexpr uint32_t kMaxWindowWidth = 5;
 
+// A wider window saves multiplications and costs table entries: 5 bits pay from about 768 bits on,
+// such as the exponents of RSA-2048's private operation.
 uint32_t WindowWidth(uint32_t exponentBits) {
-    if (exponentBits >= 64) return kMaxWindowWidth;
+    if (exponentBits >= 768) return kMaxWindowWidth;
+    if (exponentBits >= 64) return 4;
     if (exponentBits >= 16) return 3;
     return exponentBits >= 4 ? 2 : 1;
 }
