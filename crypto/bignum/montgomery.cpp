@@ -1,4 +1,5 @@
 // Montgomery form and its product, done by the fastest form that the processor runs.
+#include <algorithm>
 #include <array>
 
 #include "base/result.h"
@@ -8,12 +9,13 @@
 
 namespace {
 
-using FormOrder = std::array<const MontgomeryForm*, 2>;
+using FormOrder = std::array<const MontgomeryForm*, 3>;
 
 // Where the compiler multiplies 64-bit words, one such product does the work of four of SSE2's.
 constexpr bool kHasWideLimbs = kWordsPerLimb < WideLimb >> 1;
-constexpr FormOrder kForms = kHasWideLimbs ? FormOrder{&kPortableMontgomery, &kSse2Montgomery}
-                                           : FormOrder{&kSse2Montgomery, &kPortableMontgomery};
+constexpr FormOrder kForms =
+    kHasWideLimbs ? FormOrder{&kPortableMontgomery, &kAvx2Montgomery, &kSse2Montgomery}
+                  : FormOrder{&kAvx2Montgomery, &kSse2Montgomery, &kPortableMontgomery};
 
 const MontgomeryForm& ChooseForm() {
     for (const MontgomeryForm* form : kForms) {
@@ -64,7 +66,12 @@ int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNu
     const MontgomeryForm& chosen = Montgomery_ChosenForm();
     const MontgomeryForm& form = m.used <= chosen.maxWords ? chosen : kPortableMontgomery;
     RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
-    RETURN_IF_ERROR(BigNum_Reserve(form.workWords(m.used), work));
+    const uint32_t workWords = form.workWords(m.used);
+    if (work.used != workWords) {
+        RETURN_IF_ERROR(BigNum_Reserve(workWords, work));
+        std::fill_n(work.words, workWords, 0);
+        work.used = workWords;
+    }
     form.product(a, b, m, constant, work.words, r);
     r.used = m.used;
     BigNum_Trim(r);

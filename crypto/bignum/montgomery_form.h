@@ -9,8 +9,9 @@
 // r = a*b/R mod m, for a and b below m, m odd and R = 2^(32n) with n = m.used. `constant` is
 // -1/m mod 2^32. a and b may be the same number, and may have fewer words than m. r is none of
 // them and has room for 2n words; the form writes the n low words and leaves the rest unspecified.
-// `work` has the words that the form asks for. Whether m is taken off at the end shows neither in
-// the time nor in the memory that is touched.
+// `work` has the words that the form asks for. They are zero before the first product in them, and
+// keep what the form leaves there from one product to the next with a modulus of the same length.
+// Whether m is taken off at the end shows neither in the time nor in the memory that is touched.
 using MontgomeryProduct = void (*)(const BigNum& a, const BigNum& b, const BigNum& m,
                                    BigWord constant, BigWord* work, BigNum& r);
 
@@ -24,6 +25,7 @@ struct MontgomeryForm {
 
 extern const MontgomeryForm kPortableMontgomery;
 extern const MontgomeryForm kSse2Montgomery;
+extern const MontgomeryForm kAvx2Montgomery;
 
 // Every form, the one to prefer first. The portable form runs everywhere and takes any length.
 std::span<const MontgomeryForm* const> Montgomery_Forms();

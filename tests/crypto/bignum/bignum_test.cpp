@@ -173,6 +173,7 @@ Integer ProductByForm(const MontgomeryForm& form, const BigNum& a, const BigNum&
     EXPECT_EQ(BigNum_MontgomeryConstant(m, &constant), 0);
     EXPECT_EQ(BigNum_Reserve(2 * m.used, r), 0);
     EXPECT_EQ(BigNum_Reserve(form.workWords(m.used), work), 0);
+    std::fill_n(work.words, form.workWords(m.used), 0);
     form.product(a, b, m, constant, work.words, r);
     r.used = m.used;
     BigNum_Trim(r);
