@@ -11,8 +11,9 @@ namespace {
 
 using FormOrder = std::array<const MontgomeryForm*, 3>;
 
-// Where the compiler multiplies 64-bit words, one such product does the work of four of SSE2's.
-constexpr bool kHasWideLimbs = kWordsPerLimb < WideLimb >> 1;
+// Where the compiler multiplies 64-bit words, the portable form does as well as the vector forms:
+// each of its products does the work of four of theirs.
+constexpr bool kHasWideLimbs = sizeof(WideLimb) > sizeof(BigWord);
 constexpr FormOrder kForms =
     kHasWideLimbs ? FormOrder{&kPortableMontgomery, &kAvx2Montgomery, &kSse2Montgomery}
                   : FormOrder{&kAvx2Montgomery, &kSse2Montgomery, &kPortableMontgomery};

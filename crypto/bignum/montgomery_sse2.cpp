@@ -24,11 +24,11 @@ constexpr uintptr_t kPairAlignment = 16;
 // shifted copies of b and m, whose first lane is zero. All start on a pair's alignment.
 struct Workspace {
     uint64_t *b, *bShifted, *m, *mShifted;  // each OperandLanes(n)
-    uint64_t *sums, *highs;                 // each 2n lanes, one per column
+    uint64_t *sums, *highs;                 // each ColumnLanes(n), one lane per column
 };
 
-constexpr uint32_t kOperandLanes = 4;
-constexpr uint32_t kColumnLanes = 2;
+constexpr uint32_t kOperandCopies = 4;
+constexpr uint32_t kColumnSums = 2;
 constexpr uint32_t kLaneWords = sizeof(uint64_t) / sizeof(BigWord);
 
 // Enough for a shifted copy of 2a, which has a word more than a, in a whole number of pairs.
@@ -42,7 +42,7 @@ uint32_t ColumnLanes(uint32_t n) {
 }
 
 uint32_t WorkWords(uint32_t n) {
-    const uint32_t lanes = kOperandLanes * OperandLanes(n) + kColumnLanes * ColumnLanes(n);
+    const uint32_t lanes = kOperandCopies * OperandLanes(n) + kColumnSums * ColumnLanes(n);
     return kLaneWords * lanes + static_cast<uint32_t>(kPairAlignment / sizeof(BigWord));
 }
 
@@ -147,17 +147,18 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
 [[gnu::target("sse2"), gnu::always_inline]] inline void AddSquareRow(const Workspace& work,
                                                                      const BigNum& a, uint32_t i,
                                                                      BigWord u, uint32_t pairs) {
-    const uint32_t start = i & ~1u;
-    const uint32_t diagonal = i - start / 2;  // the pair that starts at column 2i
+    const uint32_t start = i & ~1u;           // the column where the row's pairs start
+    const uint32_t diagonal = i - start / 2;  // the pair, counted from there, that holds column 2i
     const bool isShifted = start != i;
-    const uint64_t* twice = (isShifted ? work.bShifted : work.b) + 2 * diagonal;
-    const uint64_t* m = (isShifted ? work.mShifted : work.m) + 2 * diagonal;
-    uint64_t* sums = work.sums + start + 2 * diagonal;
-    uint64_t* highs = work.highs + start + 2 * diagonal;
+    const uint64_t* twice = isShifted ? work.bShifted : work.b;
+    const uint64_t* m = isShifted ? work.mShifted : work.m;
+    uint64_t* sums = work.sums + start;
+    uint64_t* highs = work.highs + start;
     const BigWord ai = WordOf(a, i);
-    AddMultiple(u, m - 2 * diagonal, diagonal, sums - 2 * diagonal, highs - 2 * diagonal);
-    AddPair(ai, ai, BigWord{WordOf(a, i + 1) << 1}, u, m, sums, highs);
-    AddRow(ai, twice + 2, u, m + 2, pairs - diagonal - 1, sums + 2, highs + 2);
+    const uint32_t at = 2 * diagonal;  // the first lane of that pair
+    AddMultiple(u, m, diagonal, sums, highs);
+    AddPair(ai, ai, BigWord{WordOf(a, i + 1) << 1}, u, m + at, sums + at, highs + at);
+    AddRow(ai, twice + at + 2, u, m + at + 2, pairs - diagonal - 1, sums + at + 2, highs + at + 2);
 }
 
 [[gnu::target("sse2")]] void Sse2Product(const BigNum& a, const BigNum& b, const BigNum& m,
