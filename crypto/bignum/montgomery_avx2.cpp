@@ -129,12 +129,15 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     uint64_t carry = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const BigWord ai = WordOf(a, i);
-        const auto column = static_cast<BigWord>(ColumnValue(work, i) + carry) + ai * b.words[0];
+        const uint64_t before = ColumnValue(work, i) + carry;
+        const BigWord own = ai * b.words[0];  // the low word of the row's product at column i
+        const auto column = static_cast<BigWord>(before) + own;
         const uint32_t shift = i % kGroupLanes;
         const uint32_t start = i / kGroupLanes;
         AddRow(ai, work.b[shift], column * constant, work.m[shift],
                (n + shift + kGroupLanes - 1) / kGroupLanes, work.sums + start, work.highs + start);
-        carry = (ColumnValue(work, i) + carry) >> kBigWordBits;  // the low word is now zero
+        // The row adds the low words of its own product and of u*m to column i, which clears it.
+        carry = (before + own + BigWord{column * constant * m.words[0]}) >> kBigWordBits;
     }
 
     // The result, below 2m, goes above the n words where the form leaves its product.

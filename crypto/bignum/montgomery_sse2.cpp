@@ -180,8 +180,8 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     for (uint32_t i = 0; i < n; ++i) {
         const BigWord ai = WordOf(a, i);
         const BigWord own = isSquare ? (i == 0 ? ai * ai : 0) : ai * b.words[0];  // at column i
-        const auto column = static_cast<BigWord>(ColumnValue(work, i) + carry) + own;
-        const BigWord u = column * constant;
+        const uint64_t before = ColumnValue(work, i) + carry;
+        const BigWord u = (static_cast<BigWord>(before) + own) * constant;
         const uint32_t start = i & ~1u;
         if (isSquare) {
             AddSquareRow(work, a, i, u, squarePairs);
@@ -191,7 +191,8 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
             AddRow(ai, work.bShifted, u, work.mShifted, oddPairs, work.sums + start,
                    work.highs + start);
         }
-        carry = (ColumnValue(work, i) + carry) >> kBigWordBits;  // the low word is now zero
+        // The row adds the low words of its own product and of u*m to column i, which clears it.
+        carry = (before + own + BigWord{u * m.words[0]}) >> kBigWordBits;
     }
 
     // The result, below 2m, goes above the n words where the form leaves its product.
