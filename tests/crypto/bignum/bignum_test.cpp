@@ -213,6 +213,16 @@ TEST(MontgomeryForms, AgreeWithThePeer) {
             ASSERT_EQ(ProductByForm(*form, x, x, modulus), a * a * inverseR % m);
         }
     }
+
+    // A modulus longer than the vector forms take goes to the portable one.
+    const Integer longest = Integer::Power2(32 * 65) - 1;
+    const Number x(longest - 1), modulus(longest);
+    BigWord constant = 0;
+    BigNum r;
+    ASSERT_EQ(BigNum_MontgomeryConstant(modulus, &constant), 0);
+    const Integer inverseR = Integer::Power2(32 * 65).InverseMod(longest);
+    EXPECT_VALUE(BigNum_MontMul(x, x, modulus, constant, r), r,
+                 (longest - 1) * (longest - 1) * inverseR % longest);
 }
 
 TEST_F(BigNumTest, ReportsOperandsOutOfRange) {
