@@ -12,8 +12,9 @@ import javax.net.ssl.SSLSocketFactory;
 // java JdkGatewayClient KEY_FILE
 //
 // The peer of gateway_bench: the JDK's own client, talking to the gateway on GATEWAY_PORT. On
-// JDK_CLIENT_PORT it reads a frame in hex, and then answers each line with one whole exchange of
-// that frame and a line that holds the answer's length.
+// JDK_CLIENT_PORT it answers each line with one whole exchange and a line that holds the answer's
+// length. A line that holds a frame in hex sends that frame from then on; an empty one sends the
+// last frame again.
 final class JdkGatewayClient {
     private static final int MODE_SSL = 0;
     private static final int PREAMBLE_SIZE = 8;
@@ -28,8 +29,9 @@ final class JdkGatewayClient {
         System.out.println("JDK_CLIENT_PORT=" + listener.getLocalPort());
         try (var control = listener.accept()) {
             var in = new BufferedReader(new InputStreamReader(control.getInputStream()));
-            byte[] frame = HexFormat.of().parseHex(in.readLine());
-            while (in.readLine() != null) {
+            byte[] frame = new byte[0];
+            for (String line; (line = in.readLine()) != null; ) {
+                if (!line.isEmpty()) frame = HexFormat.of().parseHex(line);
                 int length = exchange(factory, gatewayPort, frame);
                 control.getOutputStream().write((length + "\n").getBytes());
             }

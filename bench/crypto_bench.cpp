@@ -102,37 +102,47 @@ void CompareTripleDes() {
                   Peer(key.data(), key.size(), iv.data()));
 }
 
+ByteItem PartOf(std::list<std::vector<uint8_t>>& parts, const CryptoPP::Integer& value) {
+    std::vector<uint8_t>& bytes = parts.emplace_back(value.ByteCount());
+    value.Encode(bytes.data(), bytes.size());
+    return ByteItem_Of(bytes);
+}
+
 OwnedKey MakePrivateKey(const CryptoPP::RSA::PrivateKey& peer) {
     std::list<std::vector<uint8_t>> parts;
-    const auto part = [&](const CryptoPP::Integer& value) {
-        std::vector<uint8_t>& bytes = parts.emplace_back(value.ByteCount());
-        value.Encode(bytes.data(), bytes.size());
-        return ByteItem_Of(bytes);
-    };
     const RsaPrivateKeyInfo info = {
-        part(peer.GetModulus()),
-        part(peer.GetPublicExponent()),
-        part(peer.GetPrivateExponent()),
-        part(peer.GetPrime1()),
-        part(peer.GetPrime2()),
-        part(peer.GetModPrime1PrivateExponent()),
-        part(peer.GetModPrime2PrivateExponent()),
-        part(peer.GetMultiplicativeInverseOfPrime2ModPrime1()),
+        PartOf(parts, peer.GetModulus()),
+        PartOf(parts, peer.GetPublicExponent()),
+        PartOf(parts, peer.GetPrivateExponent()),
+        PartOf(parts, peer.GetPrime1()),
+        PartOf(parts, peer.GetPrime2()),
+        PartOf(parts, peer.GetModPrime1PrivateExponent()),
+        PartOf(parts, peer.GetModPrime2PrivateExponent()),
+        PartOf(parts, peer.GetMultiplicativeInverseOfPrime2ModPrime1()),
     };
     return MakeKey(KeyInfo_RsaPrivateCrt, &info);
 }
 
+OwnedKey MakePublicKey(const CryptoPP::RSA::PublicKey& peer) {
+    std::list<std::vector<uint8_t>> parts;
+    const RsaPublicKeyInfo info = {
+        PartOf(parts, peer.GetModulus()),
+        PartOf(parts, peer.GetPublicExponent()),
+    };
+    return MakeKey(KeyInfo_RsaPublic, &info);
+}
+
 // The block is the start of the message, whose first byte keeps it below any modulus.
-void CompareRsa() {
+void CompareRsaPrivate(const char* name, unsigned bits) {
     CryptoPP::AutoSeededRandomPool random;
     CryptoPP::RSA::PrivateKey peer;
-    peer.GenerateRandomWithKeySize(random, kMaxModulusBits);
+    peer.GenerateRandomWithKeySize(random, bits);
 
     const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPrivate, nullptr);
     Check(Decrypt_Init(rsa, MakePrivateKey(peer), RsaPrivateDecryptMethodList, nullptr));
-    uint32_t length = kMaxModulusBits / 8;
+    uint32_t length = bits / 8;
     CompareOnMessage(
-        "RSA-2048 private operation", length,
+        name, length,
         [&](uint8_t* out, const uint8_t* in) {
             Check(Decrypt_Update(rsa, out, &length, length, in, length, nullptr, nullptr));
         },
@@ -141,10 +151,32 @@ void CompareRsa() {
         });
 }
 
+// With the public exponent that nearly every key has, 65537.
+void CompareRsaPublic(const char* name, unsigned bits) {
+    CryptoPP::AutoSeededRandomPool random;
+    CryptoPP::RSA::PrivateKey key;
+    key.GenerateRandomWithKeySize(random, bits);
+    const CryptoPP::RSA::PublicKey peer(key);
+
+    const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPublic, nullptr);
+    Check(Encrypt_Init(rsa, MakePublicKey(peer), RsaPublicEncryptMethodList, nullptr));
+    uint32_t length = bits / 8;
+    CompareOnMessage(
+        name, length,
+        [&](uint8_t* out, const uint8_t* in) {
+            Check(Encrypt_Update(rsa, out, &length, length, in, length, nullptr, nullptr));
+        },
+        [&](uint8_t* out, const uint8_t* in) {
+            peer.ApplyFunction(CryptoPP::Integer(in, length)).Encode(out, length);
+        });
+}
+
 }  // namespace
 
 int main() {
-    CompareRsa();
+    CompareRsaPrivate("RSA-1024 private operation", kMaxModulusBits / 2);
+    CompareRsaPrivate("RSA-2048 private operation", kMaxModulusBits);
+    CompareRsaPublic("RSA-2048 public operation", kMaxModulusBits);
     CompareDigest("MD5, 16 KB", AlgInfo_Md5, Md5MethodList, CryptoPP::Weak::MD5());
     const bool peerIsAssisted = CryptoPP::SHA1().AlgorithmProvider() != "C++";
     CompareDigest(peerIsAssisted ? "SHA-1, 16 KB (peer uses SHA instructions)" : "SHA-1, 16 KB",

@@ -2,6 +2,8 @@
 // limit. The script run_gateway_bench starts the stand-in gateway and that client beside it.
 #include <malloc.h>
 
+#include <string>
+
 #include "base/heap.h"
 #include "bench/compare.h"
 #include "gateway_client/gateway_client.h"
@@ -19,8 +21,25 @@ constexpr int kRuns = 50;
 size_t liveBytes = 0;
 size_t peakBytes = 0;
 
+// The items travel in the request, so it grows with them: 25 of them cost 0.5 each.
+void AddItems(OrderRecord* order, int count) {
+    ItemRecord* item = nullptr;
+    Bench_Require(Item_Create(&item), "the item");
+    for (int i = 1; i <= count; ++i) {
+        const std::string id = "SKU-" + std::to_string(i);
+        const Amount price = 0.5;
+        const int quantity = 1;
+        Item_SetField(item, ItemField_ItemId, id.c_str());
+        Item_SetField(item, ItemField_Description, "A thing that the shop sells");
+        Item_SetField(item, ItemField_Price, &price);
+        Item_SetField(item, ItemField_Quantity, &quantity);
+        Bench_Require(Order_AddItem(order, item), "an item");
+    }
+    Record_Free(item);
+}
+
 // From the making of the records, through the loading of the key file, to their end.
-void Pay() {
+void Pay(int items) {
     ConnectionRecord* connection = nullptr;
     OrderRecord* order = nullptr;
     Bench_Require(Connection_Create(&connection) && Order_Create(&order), "the records");
@@ -37,6 +56,7 @@ void Pay() {
     Order_SetField(order, OrderField_ExpiryMonth, "12");
     Order_SetField(order, OrderField_ExpiryYear, "30");
     Order_SetField(order, OrderField_Total, &total);
+    AddItems(order, items);
     Bench_Require(Order_Process(order), "our payment");
 
     Order_Destroy(order);
@@ -63,21 +83,36 @@ void Heap_Release(void* block) {
     std::free(block);
 }
 
-int main() {
-    StandInGateway gateway;
-    Pay();
-    const GatewayVisit visit = gateway.OnlyVisit();
+namespace {
 
-    LoopbackConnection jdkClient = LoopbackConnection::To(AnnouncedPort("JDK_CLIENT_PORT"));
-    jdkClient.SendLine(visit.header + visit.payload);
+// Our exchange of an order with so many items against the JDK's exchange of the same request.
+void ComparePayments(const char* name, int items, int warmUpExchanges,
+                     LoopbackConnection& jdkClient, StandInGateway& gateway) {
+    gateway.Visits();
+    Pay(items);
+    const GatewayVisit visit = gateway.Visits().back();
+    std::string frame = visit.header + visit.payload;
     const auto payByJdk = [&] {
-        jdkClient.SendLine("");
+        jdkClient.SendLine(frame);
+        frame.clear();  // the client keeps the last frame that it was given
         Bench_Require(std::atoi(jdkClient.ReceiveLine().c_str()) > 0, "the JDK's payment");
     };
-    for (int i = 0; i < kWarmUpExchanges; ++i) payByJdk();
+    payByJdk();
+    for (int i = 0; i < warmUpExchanges; ++i) payByJdk();
+    Bench_Compare(
+        name, [&] { Pay(items); }, payByJdk, kRuns);
+}
 
-    Bench_Compare("Payment exchange (peer: the JDK's client)", Pay, payByJdk, kRuns);
+}  // namespace
+
+int main() {
+    StandInGateway gateway;
+    LoopbackConnection jdkClient = LoopbackConnection::To(AnnouncedPort("JDK_CLIENT_PORT"));
+    ComparePayments("Payment exchange (peer: the JDK's client)", 0, kWarmUpExchanges, jdkClient,
+                    gateway);
     const auto peak = static_cast<double>(peakBytes);
+    ComparePayments("Payment exchange, 25 items (peer: the JDK's client)", kMaxOrderItems,
+                    kWarmUpExchanges / 10, jdkClient, gateway);
     std::printf("Payment exchange, peak heap (peer: the limit)\t%.0f KB\t%.0f KB\t%.2f\n",
                 peak / kKilobyte, kHeapLimit / kKilobyte, peak / kHeapLimit);
 }

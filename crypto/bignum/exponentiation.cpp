@@ -5,14 +5,18 @@
 
 #include "base/result.h"
 #include "crypto/bignum/bignum.h"
+#include "crypto/bignum/montgomery_form.h"
 #include "crypto/object/method.h"
 
 namespace {
 
-constexpr uint32_t kMaxWindowWidth = 4;
+constexpr uint32_t kMaxWindowWidth = 5;
 
+// A wider window saves multiplications and costs table entries: 5 bits pay from about 768 bits on,
+// such as the exponents of RSA-2048's private operation.
 uint32_t WindowWidth(uint32_t exponentBits) {
-    if (exponentBits >= 64) return kMaxWindowWidth;
+    if (exponentBits >= 768) return kMaxWindowWidth;
+    if (exponentBits >= 64) return 4;
     if (exponentBits >= 16) return 3;
     return exponentBits >= 4 ? 2 : 1;
 }
@@ -45,7 +49,8 @@ private:
 // exponent pays for few entries.
 class ModExpTable {
 public:
-    ModExpTable(const BigNum& modulus, BigWord constant) : modulus_(modulus), constant_(constant) {}
+    ModExpTable(BigNum& work, const BigNum& modulus, BigWord constant)
+        : work_(work), modulus_(modulus), constant_(constant) {}
 
     const BigNum& operator[](uint32_t index) const { return entries_[index]; }
 
@@ -92,9 +97,11 @@ private:
     // Makes entry i + j unless it is present.
     int Combine(uint32_t i, uint32_t j) {
         if (Has(i + j)) return 0;
-        return BigNum_MontMul(entries_[i], entries_[j], modulus_, constant_, entries_[i + j]);
+        return BigNum_MontMulIn(work_, entries_[i], entries_[j], modulus_, constant_,
+                                entries_[i + j]);
     }
 
+    BigNum& work_;
     const BigNum& modulus_;
     BigWord constant_;
     std::array<BigNum, 1 << kMaxWindowWidth> entries_;
@@ -110,7 +117,8 @@ int BigNum_ModExp(const BigNum& base, const BigNum& exponent, const BigNum& modu
 
     ExponentReader bits(exponent);
     const uint32_t width = WindowWidth(bits.Remaining());
-    ModExpTable table(modulus, constant);
+    BigNum work;  // for every product, so that none allocates
+    ModExpTable table(work, modulus, constant);
     RETURN_IF_ERROR(table.Start(base, width, cancel));
 
     BigNum power, scratch;
@@ -121,14 +129,14 @@ int BigNum_ModExp(const BigNum& base, const BigNum& exponent, const BigNum& modu
     while (bits.Remaining() > 0) {
         RETURN_IF_ERROR(Cancel_Check(cancel));
         for (uint32_t i = std::min(bits.Remaining(), width); i > 0; --i) {
-            RETURN_IF_ERROR(BigNum_MontSquare(power, modulus, constant, scratch));
+            RETURN_IF_ERROR(BigNum_MontMulIn(work, power, power, modulus, constant, scratch));
             BigNum_Swap(power, scratch);
         }
         const uint32_t window = bits.Take(width);
         if (window == 0) continue;
 
         RETURN_IF_ERROR(table.Provide(window));
-        RETURN_IF_ERROR(BigNum_MontMul(table[window], power, modulus, constant, scratch));
+        RETURN_IF_ERROR(BigNum_MontMulIn(work, table[window], power, modulus, constant, scratch));
         BigNum_Swap(power, scratch);
     }
     return BigNum_FromMontgomery(power, modulus, constant, result);

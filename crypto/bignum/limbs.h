@@ -83,6 +83,22 @@ Limb Limbs_Add(const Limbs<Limb> a, size_t count, Limbs<Limb> r) {
     return carry;
 }
 
+// The high n limbs of r and `overflow` above them hold a value below 2m; puts it mod m into the low
+// n limbs. Whether m has to be taken off tells of the key, so both values are computed and a mask,
+// not a branch, picks one.
+template <typename Limb>
+void Limbs_TakeOffModulus(const Limbs<Limb> m, size_t n, Limb overflow, Limbs<Limb> r) {
+    const Limbs<Limb> high = r.From(n);
+    const Limb keepHigh = overflow - Limbs_Sub(high, m, n, r);
+    for (size_t i = 0; i < n; ++i) r.Put(i, (high[i] & keepHigh) | (r[i] & ~keepHigh));
+}
+
+// From x with x*m = -1 in its low bits, one that holds for twice as many bits.
+template <typename Limb>
+Limb RefineConstant(Limb x, Limb m) {
+    return x * (2 + x * m);
+}
+
 using Words = Limbs<BigWord>;
 
 // Makes r `count` words of zero, to be filled and then trimmed.

@@ -2,6 +2,7 @@
 
 #include <cryptopp/nbtheory.h>
 
+#include "crypto/bignum/montgomery_form.h"
 #include "crypto/object/method.h"
 #include "tests/crypto/helpers.h"
 #include "tests/crypto/peer_numbers.h"
@@ -162,6 +163,66 @@ TEST_F(BigNumTest, MontgomeryProductEqualToTheModulusIsZero) {
     ASSERT_EQ(BigNum_MontgomeryConstant(modulus, &constant), 0);
     EXPECT_EQ(constant * 15, 0xFFFFFFFF);
     EXPECT_VALUE(BigNum_MontMul(Number(3), Number(5), modulus, constant, r), r, Integer::Zero());
+}
+
+// a*b/R mod m by one form, called directly.
+Integer ProductByForm(const MontgomeryForm& form, const BigNum& a, const BigNum& b,
+                      const BigNum& m) {
+    BigWord constant = 0;
+    BigNum r, work;
+    EXPECT_EQ(BigNum_MontgomeryConstant(m, &constant), 0);
+    EXPECT_EQ(BigNum_Reserve(2 * m.used, r), 0);
+    EXPECT_EQ(BigNum_Reserve(form.workWords(m.used), work), 0);
+    std::fill_n(work.words, form.workWords(m.used), 0);
+    form.product(a, b, m, constant, work.words, r);
+    r.used = m.used;
+    BigNum_Trim(r);
+    return ValueOf(r);
+}
+
+// Every form that this processor runs, on moduli of every length it takes, with operands whose
+// carries run across words, some shorter than the modulus, and the same number twice for a square.
+TEST(MontgomeryForms, AgreeWithThePeer) {
+    struct Case {
+        Integer m, a, b;
+    };
+    std::vector<Case> cases = {{15, 3, 5}};  // a product that reduces to the modulus itself
+    for (const uint32_t words : {1, 2, 3, 31, 32, 33, 63, 64}) {
+        const Integer ones = Integer::Power2(32 * words) - 1;
+        const Integer oddTop = Integer::Power2(32 * words - 1) + 1;
+        cases.push_back({ones, ones - 1, ones - 1});
+        cases.push_back({ones, ones - 2, 1});
+        cases.push_back({oddTop, oddTop - 1, oddTop - 1});
+        cases.push_back({oddTop, oddTop - 1, Integer::Power2(32 * words - 32)});
+    }
+    SeededInputs inputs;
+    for (int round = 0; round < 1000; ++round) {
+        const Integer m = AwkwardInteger(inputs, 64) | 1;
+        cases.push_back({m, AwkwardInteger(inputs, 64) % m, AwkwardInteger(inputs, 64) % m});
+    }
+
+    for (const MontgomeryForm* form : Montgomery_Forms()) {
+        if (!form->isAvailable()) continue;
+        SCOPED_TRACE(form->name);
+        for (const auto& [m, a, b] : cases) {
+            const Number x(a), y(b), modulus(m);
+            if (modulus.used > form->maxWords) continue;
+            SCOPED_TRACE(ToHex(ToBytes(m)) + ": " + ToHex(ToBytes(a)) + ", " + ToHex(ToBytes(b)));
+            const Integer inverseR = Integer::Power2(32 * modulus.used).InverseMod(m);
+            ASSERT_EQ(ProductByForm(*form, x, y, modulus), a * b * inverseR % m);
+            ASSERT_EQ(ProductByForm(*form, x, x, modulus), a * a * inverseR % m);
+        }
+    }
+
+    // A modulus longer than the vector forms take goes to the portable one.
+    const Integer longest = Integer::Power2(32 * 65) - 1;
+    const Number x(longest - 1), modulus(longest);
+    BigWord constant = 0;
+    BigNum r;
+    ASSERT_EQ(BigNum_MontgomeryConstant(modulus, &constant), 0);
+    const Integer inverseR = Integer::Power2(32 * 65).InverseMod(longest);
+    EXPECT_VALUE(BigNum_MontMul(x, x, modulus, constant, r), r,
+                 (longest - 1) * (longest - 1) * inverseR % longest);
 }
 
 TEST_F(BigNumTest, ReportsOperandsOutOfRange) {

@@ -1,0 +1,39 @@
+// The forms of the Montgomery product. Each computes the same function of its operands; they differ
+// in the processors that run them and in how fast. One is chosen when the program starts.
+#pragma once
+
+#include <span>
+
+#include "crypto/bignum/bignum.h"
+
+// r = a*b/R mod m, for a and b below m, m odd and R = 2^(32n) with n = m.used. `constant` is
+// -1/m mod 2^32. a and b may be the same number, and may have fewer words than m. r is none of
+// them and has room for 2n words; the form writes the n low words and leaves the rest unspecified.
+// `work` has the words that the form asks for. They are zero before the first product in them, and
+// keep what the form leaves there from one product to the next with a modulus of the same length.
+// Whether m is taken off at the end shows neither in the time nor in the memory that is touched.
+using MontgomeryProduct = void (*)(const BigNum& a, const BigNum& b, const BigNum& m,
+                                   BigWord constant, BigWord* work, BigNum& r);
+
+struct MontgomeryForm {
+    const char* name;
+    bool (*isAvailable)();  // whether this processor runs it
+    uint32_t maxWords;      // the longest modulus it takes
+    uint32_t (*workWords)(uint32_t modulusWords);
+    MontgomeryProduct product;
+};
+
+extern const MontgomeryForm kPortableMontgomery;
+extern const MontgomeryForm kSse2Montgomery;
+extern const MontgomeryForm kAvx2Montgomery;
+
+// Every form, the one to prefer first. The portable form runs everywhere and takes any length.
+std::span<const MontgomeryForm* const> Montgomery_Forms();
+
+// The first available form in that order, chosen once.
+const MontgomeryForm& Montgomery_ChosenForm();
+
+// BigNum_MontMul, in a work area that the caller keeps for a run of products with one modulus, so
+// that it is allocated once. It holds copies of the operands until it is freed.
+int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNum& m,
+                     BigWord constant, BigNum& r);
