@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "base/byte_writer.h"
 #include "base/memory.h"
@@ -73,23 +74,63 @@ int Ssl_QueueRecord(ScopedBuffer* bytes, uint32_t headerSize, SslContext* contex
     return 0;
 }
 
-int Ssl_FlushWriteQueue(SslContext* context) {
+namespace {
+
+// Queued records leave together while they fit in this room; a client's handshake flight does.
+constexpr size_t kGatherRoom = 4096;
+
+ByteView Unsent(const WriteQueueEntry& entry) {
+    return entry.bytes.Bytes().subspan(entry.sent);
+}
+
+// The unsent bytes of as many queued records as fit in `room`, or nothing when fewer than two do.
+ByteView GatherWriteQueue(const SslContext* context, ByteSpan room) {
+    size_t used = 0;
+    size_t count = 0;
+    for (const WriteQueueEntry* entry = context->writeQueue; entry; entry = entry->next) {
+        const ByteView unsent = Unsent(*entry);
+        if (unsent.size() > room.size() - used) break;
+        std::copy(unsent.begin(), unsent.end(), room.begin() + used);
+        used += unsent.size();
+        ++count;
+    }
+    return count >= 2 ? ByteView(room.first(used)) : ByteView();
+}
+
+// Drops the records that the last write took whole, and notes how far it got into the next one.
+void MarkSent(size_t done, SslContext* context) {
     while (WriteQueueEntry* entry = context->writeQueue) {
+        const size_t unsent = Unsent(*entry).size();
+        if (done < unsent) {
+            entry->sent += static_cast<uint32_t>(done);
+            return;
+        }
+        done -= unsent;
+        context->writeQueue = entry->next;
+        Mem_Delete(entry);
+    }
+}
+
+}  // namespace
+
+// A flight of several records leaves in one write: one system call and, with no delay on the
+// socket, one segment for the lot rather than one of each per record.
+int Ssl_FlushWriteQueue(SslContext* context) {
+    if (!context->writeQueue) return 0;
+    Wiped<std::array<uint8_t, kGatherRoom>> room;
+    while (const WriteQueueEntry* const first = context->writeQueue) {
         if (!context->writeCallback) return SslError_BadArgument;
 
-        const ByteView unsent = entry->bytes.Bytes().subspan(entry->sent);
+        const ByteView gathered = GatherWriteQueue(context, room);
+        const ByteView unsent = gathered.empty() ? Unsent(*first) : gathered;
         uint32_t done = 0;
         const int result =
             context->writeCallback(unsent.size(), unsent.data(), &done, context->ioHandle);
-        if (done >= unsent.size()) {
-            context->writeQueue = entry->next;
-            Mem_Delete(entry);
-        } else {
-            entry->sent += done;
-            RETURN_IF_ERROR(result);
-            // Offering the bytes again after a success that took none might never end.
-            if (done == 0) return SslError_Io;
-        }
+        MarkSent(std::min<size_t>(done, unsent.size()), context);
+        if (done >= unsent.size()) continue;
+        RETURN_IF_ERROR(result);
+        // Offering the bytes again after a success that took none might never end.
+        if (done == 0) return SslError_Io;
     }
     return 0;
 }

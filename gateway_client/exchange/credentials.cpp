@@ -68,13 +68,7 @@ int LoadPrivateKey(SslContext* context, const KeyFileBlocks& blocks) {
     return SslContext_SetPrivateKey(context, key.Address());
 }
 
-}  // namespace
-
-int Ssl_LoadTrustedRoots(SslContext* context, const char* path) {
-    if (!context || !path) return SslError_BadArgument;
-    KeyFileBlocks blocks;
-    RETURN_IF_ERROR(CertError_ToSsl(blocks.Read(path)));
-
+int TrustEveryCertificate(SslContext* context, const KeyFileBlocks& blocks) {
     uint32_t index = 0;
     for (const KeyFileEntry* block = blocks.First(KeyFileLabel_Certificate); block;
          block = KeyFileBlocks::After(block)) {
@@ -84,12 +78,13 @@ int Ssl_LoadTrustedRoots(SslContext* context, const char* path) {
     return 0;
 }
 
-int Ssl_LoadIdentity(SslContext* context, const char* path) {
+}  // namespace
+
+int Ssl_LoadCredentials(SslContext* context, const char* path) {
     if (!context || !path) return SslError_BadArgument;
     KeyFileBlocks blocks;
-    if (const int result = blocks.Read(path); result != 0) {
-        return result == SslError_Io ? SslError_Io : SslError_NoPrivateKey;
-    }
+    RETURN_IF_ERROR(CertError_ToSsl(blocks.Read(path)));
+    RETURN_IF_ERROR(TrustEveryCertificate(context, blocks));
     RETURN_IF_ERROR(LoadLocalChain(context, blocks));
     return LoadPrivateKey(context, blocks);
 }

@@ -5,9 +5,7 @@
 
 #include "ssl/ssl.h"
 
-// Trusts every certificate of the file, numbered from 1.
-int Ssl_LoadTrustedRoots(SslContext* context, const char* path);
-
-// Sets the own chain and the private key. A chain that has expired, has no root or is badly signed
-// is taken all the same: that is for the gateway to judge.
-int Ssl_LoadIdentity(SslContext* context, const char* path);
+// Reads the file once: trusts every certificate of it, numbered from 1, and sets the own chain and
+// the private key. A chain that has expired, has no root or is badly signed is taken all the same:
+// that is for the gateway to judge.
+int Ssl_LoadCredentials(SslContext* context, const char* path);

@@ -27,8 +27,7 @@ int PrepareSsl(Link& link, const char* keyFilePath) {
     if (Ssl_CreateClientContext(&context, SslSide_Client) != 0) return GatewayCode_ConnectionFailed;
     link.context.reset(context);
     if (SslContext_SetIoHandle(context, &link.ref) != 0) return GatewayCode_ConnectionFailed;
-    if (Ssl_LoadTrustedRoots(context, keyFilePath) != 0) return GatewayCode_KeyFile;
-    if (Ssl_LoadIdentity(context, keyFilePath) != 0) return GatewayCode_KeyFile;
+    if (Ssl_LoadCredentials(context, keyFilePath) != 0) return GatewayCode_KeyFile;
     return GatewayCode_Ok;
 }
 

@@ -1,5 +1,7 @@
 #include "ssl/cert/base64.h"
 
+#include <array>
+
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "base/result.h"
@@ -15,6 +17,22 @@ constexpr uint32_t kGroupSymbols = 4;
 constexpr uint32_t kGroupBytes = 3;
 constexpr uint32_t kSymbolBits = 6;
 constexpr uint32_t kFirstPlaceOfPad = 2;
+
+// Each character's place in the alphabet, so that a key file's thousands of symbols cost one
+// look-up each.
+constexpr uint8_t kNoSymbol = 0xFF;
+constexpr auto kSymbolValues = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(kNoSymbol);
+    for (size_t place = 0; place < kAlphabet.size(); ++place) {
+        values[static_cast<uint8_t>(kAlphabet[place])] = static_cast<uint8_t>(place);
+    }
+    return values;
+}();
+
+uint8_t SymbolValue(char character) {
+    return kSymbolValues[static_cast<uint8_t>(character)];
+}
 
 // The next character that is no blank. The end of the text reads as a zero, which is no symbol.
 char NextCharacter(ByteReader& text) {
@@ -38,7 +56,7 @@ int ReadGroup(ByteReader& text, uint32_t& bytes, uint32_t& count) {
         if (symbol == kPad) {
             ++pads;
         } else {
-            bytes |= static_cast<uint32_t>(kAlphabet.find(symbol));
+            bytes |= SymbolValue(symbol);
         }
     }
     bytes >>= 8 * pads;
@@ -49,7 +67,7 @@ int ReadGroup(ByteReader& text, uint32_t& bytes, uint32_t& count) {
 }  // namespace
 
 bool Base64_IsSymbol(char character) {
-    return character == kPad || kAlphabet.find(character) != std::string_view::npos;
+    return character == kPad || SymbolValue(character) != kNoSymbol;
 }
 
 int Base64_Decode(const char* text, uint8_t* output, uint32_t textLength, uint32_t* count) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "base/byte_writer.h"
 #include "base/result.h"
@@ -16,9 +17,16 @@ constexpr std::string_view kArmourDashes = "-----";
 constexpr std::string_view kArmourBlanks = "\t\n\v\f\r ";
 constexpr size_t kNotFound = std::string_view::npos;
 
+// Every character of a block is looked at twice, so a blank costs one look-up, not a search.
+constexpr auto kIsArmourBlank = [] {
+    std::array<bool, 256> isBlank{};
+    for (const char blank : kArmourBlanks) isBlank[static_cast<uint8_t>(blank)] = true;
+    return isBlank;
+}();
+
 bool IsArmour(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char character) {
-        return Base64_IsSymbol(character) || kArmourBlanks.find(character) != kNotFound;
+        return Base64_IsSymbol(character) || kIsArmourBlank[static_cast<uint8_t>(character)];
     });
 }
 

@@ -18,8 +18,7 @@ int LoadFile(ByteView text, SslContext* context) {
     Fuzz_Require(ftruncate(file, 0) == 0 && pwrite(file, text.data(), text.size(), 0) >= 0,
                  "the file can be written");
 
-    RETURN_IF_ERROR(Ssl_LoadTrustedRoots(context, path.c_str()));
-    return Ssl_LoadIdentity(context, path.c_str());
+    return Ssl_LoadCredentials(context, path.c_str());
 }
 
 // Few changes survive base64, so an input may also be the decoded block of the private key.

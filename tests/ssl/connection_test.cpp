@@ -1,4 +1,5 @@
 // The rules of the public operations, and alerts.
+#include "ssl/record.h"
 #include "tests/ssl/scripted_peer.h"
 #include "tests/support/heap_probe.h"
 
@@ -72,6 +73,27 @@ TEST(Write, ThatFailsPartWayLeavesNothingToSend) {
         peer.outputRoom = SIZE_MAX;
         EXPECT_EQ(Ssl_Close(peer.context), 0);
         EXPECT_EQ(peer.Heard(), "") << failing;
+    }
+}
+
+// A flight of small records costs the transport one write, and a write that takes only part of it
+// is resumed at the byte where it stopped, whichever record that lies in.
+TEST_F(Connection, QueuedRecordsLeaveInOneWrite) {
+    const std::vector<std::string> pieces = {"01", "0203", "040506"};
+    for (const size_t maxMove : {SIZE_MAX, size_t{3}, size_t{7}}) {
+        peer.maxMove = maxMove;
+        std::string records;
+        for (const std::string& piece : pieces) {
+            ASSERT_EQ(Ssl_WriteRecord(ContentType_ApplicationData, SslVersion_Ssl3, FromHex(piece),
+                                      peer.context),
+                      0);
+            records += HexData(piece);
+        }
+        peer.writes = 0;
+        EXPECT_EQ(peer.Heard(), records) << maxMove;
+        if (maxMove == SIZE_MAX) {
+            EXPECT_EQ(peer.writes, 1u);
+        }
     }
 }
 

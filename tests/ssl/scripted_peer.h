@@ -137,6 +137,7 @@ public:
     size_t outputRoom = SIZE_MAX;
     int afterRoom = SslError_WouldBlock;  // the write callback's once the room does
     size_t maxMove = SIZE_MAX;            // a callback that is asked for more succeeds with less
+    size_t writes = 0;                    // calls of the write callback
 
 private:
     static int Read(uint32_t count, uint8_t* buffer, uint32_t* done, void* handle) {
@@ -150,6 +151,7 @@ private:
 
     static int Write(uint32_t count, const uint8_t* data, uint32_t* done, void* handle) {
         auto& peer = *static_cast<ScriptedPeer*>(handle);
+        ++peer.writes;
         const size_t wanted = std::min<size_t>(count, peer.maxMove);
         *done = std::min(wanted, peer.outputRoom);
         peer.outputRoom -= *done;
