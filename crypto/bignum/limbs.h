@@ -103,3 +103,17 @@ using Words = Limbs<BigWord>;
 
 // Makes r `count` words of zero, to be filled and then trimmed.
 int BigNum_Clear(uint32_t count, BigNum& r);
+
+// The end of a product that is kept as columns of 64-bit sums: `columnValue(k)` is column k's value
+// without what the column below carries into it, and `carry` is what column n gets from below. Puts
+// columns n to 2n - 1 into the high n words of r, then takes m off as Limbs_TakeOffModulus does.
+template <typename ColumnValue>
+void Limbs_FinishColumns(ColumnValue columnValue, uint64_t carry, const BigNum& m, BigNum& r) {
+    const uint32_t n = m.used;
+    for (uint32_t k = n; k < 2 * n; ++k) {
+        const uint64_t value = columnValue(k) + carry;
+        r.words[k] = static_cast<BigWord>(value);
+        carry = value >> kBigWordBits;
+    }
+    Limbs_TakeOffModulus(Words(m), n, static_cast<BigWord>(carry), Words(r));
+}

@@ -196,12 +196,7 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     }
 
     // The result, below 2m, goes above the n words where the form leaves its product.
-    for (uint32_t k = n; k < 2 * n; ++k) {
-        const uint64_t value = ColumnValue(work, k) + carry;
-        r.words[k] = static_cast<BigWord>(value);
-        carry = value >> kBigWordBits;
-    }
-    Limbs_TakeOffModulus(Words(m), n, static_cast<BigWord>(carry), Words(r));
+    Limbs_FinishColumns([&](uint32_t k) { return ColumnValue(work, k); }, carry, m, r);
 }
 
 bool HasSse2() {
