@@ -1,7 +1,5 @@
 #include "framework/ui/control.h"
 
-#include <type_traits>
-
 namespace {
 
 LPARAM AsParameter(const char* text) {
@@ -18,13 +16,11 @@ Text TextOf(HWND window) {
 
 template <typename Text>
 void Exchange(HWND dialog, int id, DataExchange::Direction direction, Text& text) {
-    const Control control(dialog, id);
+    const HWND control = GetDlgItem(dialog, id);
     if (direction == DataExchange::Direction_Load) {
-        control.SetText(text.c_str());
-    } else if constexpr (std::is_same_v<Text, WipedText>) {
-        text = control.SecretText();
+        SetWindowTextA(control, text.c_str());
     } else {
-        text = control.Text();
+        text = TextOf<Text>(control);
     }
 }
 
