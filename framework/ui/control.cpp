@@ -30,10 +30,6 @@ std::string Control::Text() const {
     return TextOf<std::string>(window_);
 }
 
-WipedText Control::SecretText() const {
-    return TextOf<WipedText>(window_);
-}
-
 void Control::SetText(const char* text) const {
     SetWindowTextA(window_, text);
 }

@@ -15,7 +15,6 @@ public:
     Control(HWND dialog, int id) : window_(GetDlgItem(dialog, id)) {}
 
     std::string Text() const;
-    WipedText SecretText() const;  // the same, wiped when it is freed
     void SetText(const char* text) const;
     void SetText(const std::string& text) const { SetText(text.c_str()); }
     void SetFont(HFONT font) const;
