@@ -47,6 +47,9 @@ public:
 
     Limbs From(size_t index) const { return Limbs(words_ + index * kWordsPerLimb<Limb>); }
 
+    // The first limb's words, for code that reads and writes limbs itself.
+    BigWord* Words() const { return words_; }
+
 private:
     explicit Limbs(BigWord* words) : words_(words) {}
 

@@ -9,14 +9,15 @@
 
 namespace {
 
-using FormOrder = std::array<const MontgomeryForm*, 3>;
+using FormOrder = std::array<const MontgomeryForm*, 4>;
 
-// Where the compiler multiplies 64-bit words, the portable form does as well as the vector forms:
-// each of its products does the work of four of theirs.
+// Where the compiler multiplies 64-bit words, the forms on 64-bit limbs do better than the vector
+// forms: each of their products does the work of four of theirs.
 constexpr bool kHasWideLimbs = sizeof(WideLimb) > sizeof(BigWord);
 constexpr FormOrder kForms =
-    kHasWideLimbs ? FormOrder{&kPortableMontgomery, &kAvx2Montgomery, &kSse2Montgomery}
-                  : FormOrder{&kAvx2Montgomery, &kSse2Montgomery, &kPortableMontgomery};
+    kHasWideLimbs
+        ? FormOrder{&kMulxMontgomery, &kPortableMontgomery, &kAvx2Montgomery, &kSse2Montgomery}
+        : FormOrder{&kAvx2Montgomery, &kSse2Montgomery, &kMulxMontgomery, &kPortableMontgomery};
 
 const MontgomeryForm& ChooseForm() {
     for (const MontgomeryForm* form : kForms) {

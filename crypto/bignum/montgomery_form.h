@@ -26,6 +26,7 @@ struct MontgomeryForm {
 extern const MontgomeryForm kPortableMontgomery;
 extern const MontgomeryForm kSse2Montgomery;
 extern const MontgomeryForm kAvx2Montgomery;
+extern const MontgomeryForm kMulxMontgomery;
 
 // Every form, the one to prefer first. The portable form runs everywhere and takes any length.
 std::span<const MontgomeryForm* const> Montgomery_Forms();
