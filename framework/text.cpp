@@ -19,11 +19,10 @@ bool IsDigit(char character) {
     return character >= '0' && character <= '9';
 }
 
-}  // namespace
-
-std::string Text_Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+template <typename Text>
+Text Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
     constexpr std::string_view kMark = "%s";
-    std::string text;
+    Text text;
     for (const std::string_view value : values) {
         const size_t mark = pattern.find(kMark);
         if (mark == std::string_view::npos) break;
@@ -31,6 +30,17 @@ std::string Text_Format(std::string_view pattern, std::initializer_list<std::str
         pattern.remove_prefix(mark + kMark.size());
     }
     return text.append(pattern);
+}
+
+}  // namespace
+
+std::string Text_Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    return Format<std::string>(pattern, values);
+}
+
+WipedText Text_FormatWiped(std::string_view pattern,
+                           std::initializer_list<std::string_view> values) {
+    return Format<WipedText>(pattern, values);
 }
 
 double Text_ReadDecimal(std::string_view text) {

@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "framework/wiped_text.h"
+
 // Puts the values in place of the pattern's "%s" marks, in order. A "%" in a value means nothing,
 // and a mark without a value stays as it is.
 std::string Text_Format(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The same, for a text that holds the card's: wiped when it is freed.
+WipedText Text_FormatWiped(std::string_view pattern,
+                           std::initializer_list<std::string_view> values);
 
 // The number at the start of a text, after white space: a sign, digits with a point, an exponent.
 // 0 when there is none, or when a double cannot hold it.

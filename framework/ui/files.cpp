@@ -7,6 +7,7 @@
 
 #include "base/scope_guard.h"
 #include "framework/ui/application.h"
+#include "framework/wiped_text.h"
 
 std::optional<std::string> File_Choose(std::string_view filter) {
     std::string filterList(filter);
@@ -27,7 +28,7 @@ std::optional<std::string> File_Choose(std::string_view filter) {
 }
 
 DWORD File_WriteText(const std::string& path, std::string_view text) {
-    std::string bytes;
+    WipedText bytes;  // the text may be a receipt, with the card holder's name
     for (const char character : text) {
         if (character == '\n') bytes += '\r';
         bytes += character;

@@ -3,7 +3,10 @@
 #include "base/scope_guard.h"
 #include "framework/ui/application.h"
 
-std::string Resource_String(unsigned id) {
+namespace {
+
+template <typename Text>
+Text StringOf(unsigned id) {
     // Given no room, the system points at the wide text and tells its length.
     const wchar_t* wide = nullptr;
     const int length =
@@ -11,9 +14,19 @@ std::string Resource_String(unsigned id) {
 
     constexpr int kMostBytesPerCharacter = 3;
     const int room = kMostBytesPerCharacter * length + 1;
-    std::string text(room, '\0');
+    Text text(room, '\0');
     text.resize(LoadStringA(Application_Instance(), id, text.data(), room));
     return text;
+}
+
+}  // namespace
+
+std::string Resource_String(unsigned id) {
+    return StringOf<std::string>(id);
+}
+
+WipedText Resource_WipedString(unsigned id) {
+    return StringOf<WipedText>(id);
 }
 
 ByteView Resource_Bytes(const char* type, int id) {

@@ -19,7 +19,7 @@ void LoadRichEdit() {
 
 }  // namespace
 
-CTransactionRecordDlg::CTransactionRecordDlg(std::string record, HWND parent)
+CTransactionRecordDlg::CTransactionRecordDlg(WipedText record, HWND parent)
     : Dialog(IDD_RECORD, parent), record_(std::move(record)) {
     LoadRichEdit();
 }
@@ -28,7 +28,7 @@ bool CTransactionRecordDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     font_.reset(CreateFontIndirectA(&kRecordFont));
     if (font_) Item(IDC_RECORD).SetFont(font_.get());
-    Item(IDC_RECORD).SetText(record_);
+    Item(IDC_RECORD).SetText(record_.c_str());
     return true;
 }
 

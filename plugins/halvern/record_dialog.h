@@ -5,16 +5,17 @@
 
 #include "framework/ui/dialog.h"
 #include "framework/ui/font.h"
+#include "framework/wiped_text.h"
 
 class CTransactionRecordDlg final : public Dialog {
 public:
-    explicit CTransactionRecordDlg(std::string record, HWND parent = nullptr);
+    explicit CTransactionRecordDlg(WipedText record, HWND parent = nullptr);
 
 private:
     bool OnInitDialog() override;
     void OnClick(int id) override;
     void OnPrint();
 
-    std::string record_;
+    WipedText record_;  // it names the card holder
     OwnedFont font_;
 };

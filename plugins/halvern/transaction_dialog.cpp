@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kMonthsInYear = 12;
 
-std::string MonthName(std::string_view month) {
+// It tells the card's expiry month, so it is wiped as the month is.
+WipedText MonthName(std::string_view month) {
     const int number = Text_ReadInteger(month);
-    if (number < 1 || number > kMonthsInYear) return "";
-    return Resource_String(IDS_FIRST_MONTH + number - 1);
+    if (number < 1 || number > kMonthsInYear) return {};
+    return Resource_WipedString(IDS_FIRST_MONTH + number - 1);
 }
 
 void ShowError(const std::string& text) {
@@ -39,7 +40,7 @@ std::string CHalvernTransactionDlg::MakeOrderId() {
 }
 
 void CHalvernTransactionDlg::DoDataExchange(const DataExchange& exchange) {
-    std::string monthName = MonthName(payment_.card.expiryMonth);
+    WipedText monthName = MonthName(payment_.card.expiryMonth);
     exchange.Text(IDC_CARD_HOLDER, payment_.card.holder);
     exchange.Text(IDC_CARD_NUMBER, payment_.card.number);
     exchange.Text(IDC_EXPIRY_MONTH, monthName);

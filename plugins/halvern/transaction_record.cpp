@@ -27,13 +27,13 @@ std::string Verdict(const GatewayTransaction::Answer& answer) {
 
 }  // namespace
 
-std::string BuildTransactionRecord(std::string_view typeName, const GatewayTransaction& transaction,
-                                   const OrderFields& order) {
+WipedText BuildTransactionRecord(std::string_view typeName, const GatewayTransaction& transaction,
+                                 const OrderFields& order) {
     const GatewayTransaction::Answer& answer = transaction.answer;
-    return Text_Format(
+    return Text_FormatWiped(
         kRecordPattern,
         {HALVERN_STREET, HALVERN_CITY, HALVERN_COUNTRY, typeName,
          order.Get("Ecom_Payment_Card_Type"), Text_WithTwoDecimals(transaction.order.total),
-         order.Get("Ecom_Order_CurrencyName"), order.Get(kCardHolderField), answer.time,
+         order.Get("Ecom_Order_CurrencyName"), order.GetWiped(kCardHolderField), answer.time,
          answer.reference, Verdict(answer)});
 }

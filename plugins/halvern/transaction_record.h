@@ -7,6 +7,6 @@
 #include "framework/order_fields.h"
 #include "plugins/halvern/gateway_transaction.h"
 
-// Each line ends with a line feed alone.
-std::string BuildTransactionRecord(std::string_view typeName, const GatewayTransaction& transaction,
-                                   const OrderFields& order);
+// Each line ends with a line feed alone. It names the card holder, so it is wiped when it is freed.
+WipedText BuildTransactionRecord(std::string_view typeName, const GatewayTransaction& transaction,
+                                 const OrderFields& order);

@@ -2,14 +2,12 @@
 // connection, with 2502 once there is one. This program links a wait of a few seconds in place of
 // the product's two minutes.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
 #include "gateway_client/exchange/wait_limit.h"
 #include "tests/gateway_client/fixture.h"
+#include "tests/support/sockets/loopback.h"
 
 namespace {
 
@@ -49,19 +47,13 @@ TEST_F(Waiting, AGatewayThatFallsSilentIsACutLine) {
 
 // A listener whose queue is full lets further callers' requests go unanswered.
 TEST_F(Waiting, AConnectionThatIsNeverTakenIsNone) {
-    const int listening = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(listen(listening, 0), 0);
-    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const int queued = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), size), 0);
+    const LoopbackListener listener(0);
+    ASSERT_NE(listener.Port(), 0);
+    const LoopbackConnection queued = LoopbackConnection::To(listener.Port());
+    ASSERT_TRUE(queued.IsOpen());
 
-    SetPort(ntohs(address.sin_port));
+    SetPort(listener.Port());
     EXPECT_EQ(ProcessAndTime(), GatewayCode_CannotConnect);
-    close(queued);
-    close(listening);
 }
 
 }  // namespace

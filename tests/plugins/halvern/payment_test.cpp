@@ -87,7 +87,7 @@ TEST(TransactionRecord, ThanksForNothingButAnApproval) {
     GatewayTransaction transaction;
     for (const auto& [answer, verdict] : cases) {
         transaction.answer = answer;
-        const std::string record = BuildTransactionRecord("Credit", transaction, PlainOrder());
+        const WipedText record = BuildTransactionRecord("Credit", transaction, PlainOrder());
         EXPECT_NE(record.find("ACCT:\t\t\t$0.00 \n"), record.npos) << record;
         EXPECT_NE(record.find("\n\n\t\t" + verdict + "\n\nSIGNATURE"), record.npos) << record;
     }

@@ -88,13 +88,16 @@ std::string LoopbackConnection::ReceiveLine() {
     return line;
 }
 
-LoopbackListener::LoopbackListener() {
+LoopbackListener::LoopbackListener() : LoopbackListener(SOMAXCONN) {}
+
+LoopbackListener::LoopbackListener(int queueLength) {
     std::random_device random;
     std::uniform_int_distribution<uint16_t> ports(kLowestPort, kHighestPort);
     for (int attempt = 0; attempt < kBindAttempts && port_ == 0; ++attempt) {
         const uint16_t port = ports(random);
         listening_ = LoopbackConnection(OpenSocket());
-        if (Attach(bind, listening_.socket_, port) && listen(listening_.socket_, SOMAXCONN) == 0) {
+        if (Attach(bind, listening_.socket_, port) &&
+            listen(listening_.socket_, queueLength) == 0) {
             port_ = port;
         }
     }

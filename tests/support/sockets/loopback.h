@@ -44,7 +44,11 @@ private:
 // Listens on a free port below 32768, which is where the gateway client wants its port.
 class LoopbackListener {
 public:
-    LoopbackListener();
+    LoopbackListener();  // with the longest queue that the system allows
+
+    // The system holds about `queueLength` connections that are not yet accepted; once its queue
+    // is full, a further caller's connection is never made.
+    explicit LoopbackListener(int queueLength);
 
     uint16_t Port() const { return port_; }
 
