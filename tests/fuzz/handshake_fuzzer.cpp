@@ -83,7 +83,11 @@ private:
         server.SeedRandom(++seed_);
         SslContext_SetVersion(&client.context, scenario.clientVersion);
         SslContext_SetVersion(&server.context, scenario.serverVersion);
-        client.Offer({scenario.suite});
+        // A resuming client offers a second suite, so that a ServerHello may name one that was
+        // offered but is not the session's.
+        std::vector<uint16_t> offer = {scenario.suite};
+        if (scenario.extra == Extra_Resumption) offer.push_back(SslSuite_RsaRc4Sha);
+        client.Offer(offer);
         server.Offer({scenario.suite, SslSuite_RsaRc4Sha});
         server.UseEphemeralKeys();
 
@@ -158,6 +162,7 @@ ByteVector BentSeed(uint8_t scenario, const std::function<void(std::vector<ByteV
 
 std::vector<ByteVector> BentSeeds() {
     constexpr uint8_t kSsl3 = 1;
+    constexpr uint8_t kSsl3Resumption = 2;
     constexpr uint8_t kSsl2 = 5;
     if (!kFuzzesClient) {
         // A clear byte in the master key of a strong cipher.
@@ -189,6 +194,20 @@ std::vector<ByteVector> BentSeeds() {
         BentSeed(kSsl3,
                  [&](std::vector<ByteVector>& records) {
                      records.insert(changeCipherSpec(records), FromHex("16 0300 0001 14"));
+                 }),
+        // A ServerHello that resumes the session with the other suite that the client offered.
+        BentSeed(kSsl3Resumption,
+                 [](std::vector<ByteVector>& records) {
+                     ByteVector& hello = records.front();
+                     ByteReader message(hello);
+                     message.Bytes(kRecordHeaderSize);
+                     message.U8();   // the message's type
+                     message.U24();  // and length
+                     message.U16();  // the version
+                     message.Bytes(kHelloRandomSize);
+                     message.Vector8();  // the session id
+                     Bytes_PutBigEndian(&hello[hello.size() - message.Remaining()],
+                                        SslSuite_RsaRc4Sha, 2);
                  }),
     };
 }

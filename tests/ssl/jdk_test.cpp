@@ -1,6 +1,10 @@
 // SSL 3.0 against the JDK, in both roles. JdkPeer.java describes its orders and its greeting.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "base/memory.h"
+#include "ssl/record.h"
 #include "tests/ssl/peer_connection.h"
 
 namespace {
@@ -135,16 +139,47 @@ TEST(Jdk, IsServedThroughATransportThatMovesSingleBytes) {
     }
 }
 
-// With its long_chain a Certificate message is longer than one record may carry.
-TEST(Jdk, TakesALongChainInEitherRole) {
-    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
-        SCOPED_TRACE(side);
-        JdkConnection connection(side, kRc4Sha, "auth=need");
-        connection.ours.UseIdentity("long_chain");
+// The name of the root, as a CertificateRequest gives it.
+const ByteVector kRootName =
+    FromHex("301e 310d300b 060355040a 0c0454657374 310d300b 0603550403 0c04726f6f74");
+
+// Our server names the root `count` times before it names its trusted ones.
+void NameTheRoot(SslContext& context, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        CaNameNode* node = Mem_New<CaNameNode>();
+        ASSERT_NE(node, nullptr);
+        node->next = std::exchange(context.caNames, node);
+        ASSERT_EQ(SslBuffer_Assign(&node->name, kRootName), 0);
+    }
+}
+
+// Each row makes one of our handshake messages longer than one record may carry: the Certificate
+// with the long_chain, or our server's CertificateRequest with many names.
+TEST(Jdk, TakesAMessageLongerThanARecordInEitherRole) {
+    struct Row {
+        SslSide ourSide;
+        std::string ourName;
+        size_t namesOfTheRoot;  // when not 0, our server asks the JDK for its certificate
+    };
+    const Row rows[] = {
+        {SslSide_Client, "long_chain", 0},
+        {SslSide_Server, "long_chain", 0},
+        // Two records' worth: a peer leaves a record some room beyond 2^14 bytes for expansion.
+        {SslSide_Server, "server", 2 * kMaxRecordContent / (2 + kRootName.size())},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ourName + " " + std::to_string(row.namesOfTheRoot));
+        const bool asks = row.namesOfTheRoot > 0;
+        JdkConnection connection(row.ourSide, kRc4Sha,
+                                 asks ? "identity=client.key,client.pem" : "auth=need");
+        connection.ours.UseIdentity(row.ourName);
         connection.ours.AddToChain("root");
+        SslContext_SetFlag(&connection.ours.context, SslFlag_RequestClientCertificate, asks);
+        NameTheRoot(connection.ours.context, row.namesOfTheRoot);
 
         ASSERT_EQ(connection.Handshake(), 0);
-        EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, "long_chain"));
+        EXPECT_EQ(connection.ours.Has(SslFlag_ClientCertificateReceived), asks);
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, row.ourName));
         EXPECT_TRUE(connection.Echoes(100));
     }
 }
