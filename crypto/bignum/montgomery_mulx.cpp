@@ -16,13 +16,14 @@ namespace {
 #if defined(__x86_64__)
 
 // Limbs_MulAdd for 64-bit limbs. Four limbs a turn, then one a turn; only LEA and JRCXZ move and
-// test the counters, since they leave both flags as they are.
-[[gnu::noinline]] uint64_t MulxMulAdd(uint64_t factor, const Limbs<uint64_t> a, size_t count,
-                                      Limbs<uint64_t> r) {
+// test the counters, since they leave both flags as they are. It is inline, so that a row costs no
+// call.
+[[gnu::always_inline]] inline uint64_t MulxMulAdd(uint64_t factor, const Limbs<uint64_t> a,
+                                                  size_t count, Limbs<uint64_t> r) {
     const BigWord* from = a.Words();
     BigWord* to = r.Words();
-    size_t quads = count / 4;
-    size_t singles = count % 4;
+    const size_t quads = count / 4;
+    const size_t singles = count % 4;
     uint64_t carry = 0, low = 0, high = 0;
     asm("xor %k[carry], %k[carry]\n\t"  // carry = 0, and both flags clear
         "mov %[quads], %%rcx\n"
@@ -65,8 +66,8 @@ namespace {
         "mov $0, %k[low]\n\t"  // the row's value fits in count + 1 limbs, so these carry no further
         "adcx %[low], %[carry]\n\t"
         "adox %[low], %[carry]\n\t"
-        :
-        [carry] "=&r"(carry), [low] "=&r"(low), [high] "=&r"(high), [from] "+r"(from), [to] "+r"(to)
+        : [carry] "=&r"(carry), [low] "=&r"(low), [high] "=&r"(high), [from] "+&r"(from),
+          [to] "+&r"(to)
         : [quads] "r"(quads), [singles] "r"(singles), "d"(factor)
         : "rcx", "cc", "memory");
     return carry;
