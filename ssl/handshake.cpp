@@ -150,6 +150,12 @@ int AfterServerHelloDone(SslContext* context) {
         RETURN_IF_ERROR(AnswerCertificateRequest(context));
     }
     RETURN_IF_ERROR(Ssl_SendHandshakeMessage(Ssl_EncodeClientKeyExchange, context));
+    if (SslContext_TestFlag(context, SslFlag_SendCertificateVerify)) {
+        // The server opens the pre-master secret while we sign: the two private-key operations of
+        // the handshake run side by side rather than one after the other.
+        const int flushed = Ssl_FlushWriteQueue(context);
+        if (flushed != SslError_WouldBlock) RETURN_IF_ERROR(flushed);
+    }
     RETURN_IF_ERROR(Ssl_EstablishKeys(context));
     if (SslContext_TestFlag(context, SslFlag_SendCertificateVerify)) {
         RETURN_IF_ERROR(Ssl_SendHandshakeMessage(Ssl_EncodeCertificateVerify, context));
