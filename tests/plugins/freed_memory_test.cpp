@@ -1,0 +1,159 @@
+// No block that the built Halvern.dll or Bexlow.dll frees during a transaction may still hold the
+// card's number or its holder's name. The test points the DLL's imports of the C library's free and
+// realloc, and of the system's BSTR and VARIANT release, at functions that keep a copy of each
+// block before it goes.
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "tests/plugins/card_plugin_test.h"
+
+namespace {
+
+std::string* freedBytes = nullptr;
+
+void Keep(const void* block, size_t size) {
+    if (block && freedBytes) freedBytes->append(static_cast<const char*>(block), size);
+}
+
+void (*originalFree)(void*) = nullptr;
+void(WINAPI* originalSysFreeString)(BSTR) = nullptr;
+HRESULT(WINAPI* originalVariantClear)(VARIANTARG*) = nullptr;
+
+void KeepingFree(void* block) {
+    if (block) Keep(block, _msize(block));
+    originalFree(block);
+}
+
+// Moves every block that grows or shrinks, so that the old one is always freed and kept.
+void* KeepingRealloc(void* block, size_t size) {
+    if (!block) return std::malloc(size);
+    if (size == 0) {
+        KeepingFree(block);
+        return nullptr;
+    }
+    void* const moved = std::malloc(size);
+    if (!moved) return nullptr;
+    std::memcpy(moved, block, std::min(size, _msize(block)));
+    KeepingFree(block);
+    return moved;
+}
+
+void WINAPI KeepingSysFreeString(BSTR text) {
+    if (text) Keep(text, SysStringByteLen(text));
+    originalSysFreeString(text);
+}
+
+HRESULT WINAPI KeepingVariantClear(VARIANTARG* value) {
+    if (value && V_VT(value) == VT_BSTR && V_BSTR(value)) {
+        Keep(V_BSTR(value), SysStringByteLen(V_BSTR(value)));
+    }
+    return originalVariantClear(value);
+}
+
+// The module's import of `function` from `dll`: the slot that its calls go through.
+void** ImportSlot(HMODULE module, const char* dll, const char* function) {
+    auto* const base = reinterpret_cast<BYTE*>(module);
+    const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name; ++entry) {
+        if (_stricmp(reinterpret_cast<const char*>(base + entry->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* named =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(named->Name), function) == 0) {
+                return reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+    }
+    return nullptr;
+}
+
+// For as long as it lives, the module's calls to one imported function go to another.
+class ImportHook {
+public:
+    template <typename Function>
+    ImportHook(HMODULE module, const char* dll, const char* function, Function* hook,
+               Function** original)
+        : slot_(ImportSlot(module, dll, function)) {
+        if (!slot_) throw std::runtime_error(std::string("no import of ") + function);
+        *original = reinterpret_cast<Function*>(*slot_);
+        previous_ = Swap(reinterpret_cast<void*>(hook));
+    }
+    ImportHook(const ImportHook&) = delete;
+    ImportHook& operator=(const ImportHook&) = delete;
+    ~ImportHook() { Swap(previous_); }
+
+private:
+    void* Swap(void* address) {
+        DWORD protection = 0;
+        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &protection);
+        void* const old = std::exchange(*slot_, address);
+        VirtualProtect(slot_, sizeof *slot_, protection, &protection);
+        return old;
+    }
+
+    void** slot_;
+    void* previous_ = nullptr;
+};
+
+// A text as it is stored in a BSTR.
+std::string Wide(std::string_view text) {
+    std::string wide;
+    for (const char character : text) wide += {character, '\0'};
+    return wide;
+}
+
+template <typename Plugin>
+class FreedMemory : public CardPluginTest<Plugin::kPlugin> {};
+
+struct HalvernPlugin {
+    static constexpr const CardPlugin& kPlugin = kHalvern;
+};
+struct BexlowPlugin {
+    static constexpr const CardPlugin& kPlugin = kBexlow;
+};
+
+using BothPlugins = testing::Types<HalvernPlugin, BexlowPlugin>;
+TYPED_TEST_SUITE(FreedMemory, BothPlugins);
+
+TYPED_TEST(FreedMemory, HoldsNothingOfTheCard) {
+    this->Configure();
+    const HMODULE module = GetModuleHandleA(Plugin_Path(TypeParam::kPlugin.name).c_str());
+    ASSERT_NE(module, nullptr);
+    void* (*originalRealloc)(void*, size_t) = nullptr;
+    std::string freed;
+    {
+        const ImportHook free(module, "msvcrt.dll", "free", KeepingFree, &originalFree);
+        const ImportHook realloc(module, "msvcrt.dll", "realloc", KeepingRealloc, &originalRealloc);
+        const ImportHook bstr(module, "oleaut32.dll", "SysFreeString", KeepingSysFreeString,
+                              &originalSysFreeString);
+        const ImportHook variant(module, "oleaut32.dll", "VariantClear", KeepingVariantClear,
+                                 &originalVariantClear);
+        freedBytes = &freed;
+        EXPECT_EQ(this->Run("Sale").paymentStatus, "Payment Received");
+        freedBytes = nullptr;
+    }
+    this->Messages();
+
+    const StandInOrder::Fields order = SampleOrder();
+    ASSERT_GT(freed.size(), 1000u);  // the search looks where there is something to find
+    for (const char* const field : {"Ecom_Payment_Card_Number", "Ecom_Payment_Card_Name"}) {
+        const std::string& secret = order.at(field);
+        EXPECT_EQ(freed.find(secret), freed.npos) << field;
+        EXPECT_EQ(freed.find(Wide(secret)), freed.npos) << field << ", wide";
+    }
+}
+
+}  // namespace
