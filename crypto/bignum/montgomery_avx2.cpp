@@ -97,7 +97,8 @@ BigWord WordOf(const BigNum& x, uint32_t index) {
     for (uint32_t g = 0; g < count; ++g) {
         const __m256i ab = _mm256_mul_epu32(b[g], aa);
         const __m256i um = _mm256_mul_epu32(m[g], uu);
-        const __m256i high = _mm256_add_epi64(_mm256_srli_epi64(ab, 32), _mm256_srli_epi64(um, 32));
+        const __m256i high = _mm256_add_epi64(_mm256_srli_epi64(ab, kBigWordBits),
+                                              _mm256_srli_epi64(um, kBigWordBits));
         sums[g] = _mm256_add_epi64(sums[g], _mm256_add_epi64(ab, um));
         highs[g] = _mm256_add_epi64(highs[g], high);
     }

@@ -79,6 +79,16 @@ void Spread(const BigNum& x, bool isDoubled, uint32_t n, uint64_t* lanes, uint64
     std::copy_n(lanes, count - 1, shifted + 1);
 }
 
+// Adds a pair of products of b and one of m to a pair of columns: both to the columns' sums modulo
+// 2^64, and their high halves to the columns' sums of high halves.
+[[gnu::target("sse2"), gnu::always_inline]] inline void Accumulate(__m128i ab, __m128i um,
+                                                                   __m128i& sums, __m128i& highs) {
+    const __m128i high =
+        _mm_add_epi64(_mm_srli_epi64(ab, kBigWordBits), _mm_srli_epi64(um, kBigWordBits));
+    sums = _mm_add_epi64(sums, _mm_add_epi64(ab, um));
+    highs = _mm_add_epi64(highs, high);
+}
+
 // Adds a*b and u*m into `pairs` pairs of columns.
 [[gnu::target("sse2"), gnu::always_inline]] inline void AddRow(BigWord a, const uint64_t* b,
                                                                BigWord u, const uint64_t* m,
@@ -92,11 +102,8 @@ void Spread(const BigNum& x, bool isDoubled, uint32_t n, uint64_t* lanes, uint64
     auto* highPairs = reinterpret_cast<__m128i*>(highs);
 #pragma GCC unroll 2
     for (uint32_t p = 0; p < pairs; ++p) {
-        const __m128i ab = _mm_mul_epu32(bPairs[p], aa);
-        const __m128i um = _mm_mul_epu32(mPairs[p], uu);
-        const __m128i high = _mm_add_epi64(_mm_srli_epi64(ab, 32), _mm_srli_epi64(um, 32));
-        sumPairs[p] = _mm_add_epi64(sumPairs[p], _mm_add_epi64(ab, um));
-        highPairs[p] = _mm_add_epi64(highPairs[p], high);
+        Accumulate(_mm_mul_epu32(bPairs[p], aa), _mm_mul_epu32(mPairs[p], uu), sumPairs[p],
+                   highPairs[p]);
     }
 }
 
@@ -109,11 +116,7 @@ void Spread(const BigNum& x, bool isDoubled, uint32_t n, uint64_t* lanes, uint64
     const __m128i ab = _mm_mul_epu32(b, _mm_set1_epi32(static_cast<int>(a)));
     const __m128i um =
         _mm_mul_epu32(*reinterpret_cast<const __m128i*>(m), _mm_set1_epi32(static_cast<int>(u)));
-    const __m128i high = _mm_add_epi64(_mm_srli_epi64(ab, 32), _mm_srli_epi64(um, 32));
-    auto* sumPair = reinterpret_cast<__m128i*>(sums);
-    auto* highPair = reinterpret_cast<__m128i*>(highs);
-    *sumPair = _mm_add_epi64(*sumPair, _mm_add_epi64(ab, um));
-    *highPair = _mm_add_epi64(*highPair, high);
+    Accumulate(ab, um, *reinterpret_cast<__m128i*>(sums), *reinterpret_cast<__m128i*>(highs));
 }
 
 // Adds u*m alone.
@@ -128,7 +131,7 @@ void Spread(const BigNum& x, bool isDoubled, uint32_t n, uint64_t* lanes, uint64
     for (uint32_t p = 0; p < pairs; ++p) {
         const __m128i um = _mm_mul_epu32(mPairs[p], uu);
         sumPairs[p] = _mm_add_epi64(sumPairs[p], um);
-        highPairs[p] = _mm_add_epi64(highPairs[p], _mm_srli_epi64(um, 32));
+        highPairs[p] = _mm_add_epi64(highPairs[p], _mm_srli_epi64(um, kBigWordBits));
     }
 }
 

@@ -10,6 +10,18 @@
 using SocketId = intptr_t;
 constexpr SocketId kInvalidSocket = -1;
 
+// A wait of `waitMs` milliseconds as the system's timeval, which its socket calls take.
+template <typename TimeValue>
+TimeValue Socket_TimeValue(uint32_t waitMs) {
+    constexpr uint32_t kMillisecondsPerSecond = 1000;
+    constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
+    TimeValue wait{};
+    wait.tv_sec = static_cast<decltype(wait.tv_sec)>(waitMs / kMillisecondsPerSecond);
+    wait.tv_usec = static_cast<decltype(wait.tv_usec)>(waitMs % kMillisecondsPerSecond *
+                                                       kMicrosecondsPerMillisecond);
+    return wait;
+}
+
 // 0 when Winsock 1.1 is ready, else 1. A start is never undone, as the host may use Winsock too.
 // Other systems have nothing to start.
 int Winsock_Start();

@@ -37,7 +37,7 @@ SocketId Socket_Open(uint32_t waitMs) {
     const int on = 1;
     setsockopt(opened, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     // A receive or send that waits longer fails with EWOULDBLOCK.
-    const timeval wait = {.tv_sec = waitMs / 1000, .tv_usec = waitMs % 1000 * 1000};
+    const auto wait = Socket_TimeValue<timeval>(waitMs);
     setsockopt(opened, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     return opened;

@@ -55,8 +55,7 @@ bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port, uint32_t w
     FD_ZERO(&failed);
     FD_SET(socket, &writable);
     FD_SET(socket, &failed);
-    timeval wait = {.tv_sec = static_cast<long>(waitMs / 1000),
-                    .tv_usec = static_cast<long>(waitMs % 1000 * 1000)};
+    auto wait = Socket_TimeValue<timeval>(waitMs);
     const bool connected = started && select(0, nullptr, &writable, &failed, &wait) > 0 &&
                            FD_ISSET(socket, &writable) && !FD_ISSET(socket, &failed);
     nonBlocking = 0;
