@@ -13,12 +13,14 @@ constexpr SocketId kInvalidSocket = -1;
 // A wait of `waitMs` milliseconds as the system's timeval, which its socket calls take.
 template <typename TimeValue>
 TimeValue Socket_TimeValue(uint32_t waitMs) {
+    using Seconds = decltype(TimeValue::tv_sec);
+    using Microseconds = decltype(TimeValue::tv_usec);
     constexpr uint32_t kMillisecondsPerSecond = 1000;
-    constexpr uint32_t kMicrosecondsPerMillisecond = 1000;
+    constexpr Microseconds kMicrosecondsPerMillisecond = 1000;
     TimeValue wait{};
-    wait.tv_sec = static_cast<decltype(wait.tv_sec)>(waitMs / kMillisecondsPerSecond);
-    wait.tv_usec = static_cast<decltype(wait.tv_usec)>(waitMs % kMillisecondsPerSecond *
-                                                       kMicrosecondsPerMillisecond);
+    wait.tv_sec = static_cast<Seconds>(waitMs / kMillisecondsPerSecond);
+    wait.tv_usec =
+        static_cast<Microseconds>(waitMs % kMillisecondsPerSecond) * kMicrosecondsPerMillisecond;
     return wait;
 }
 
