@@ -29,7 +29,9 @@ int ApplyPendingReset(BlockCipherHandler* handler) {
     AlgorithmObject spare{};
     const ScopeGuard release([&spare] { AlgorithmObject_Reset(&spare); });
     RETURN_IF_ERROR(SetNewParameters(handler, &spare));
-    std::swap<ToolkitObject>(*object, spare);
+    // The contents change hands; the kind and the address stay with the object.
+    std::swap(object->memory, spare.memory);
+    std::swap(object->infos, spare.infos);
     handler->algorithmInfo = AlgInfo_Stored(handler->resetType, object);
     handler->pendingReset = nullptr;
     return 0;

@@ -114,9 +114,10 @@ int Cbc_EncryptFinal(CbcContext* context) {
 
 int Cbc_DecryptFinal(CbcContext* context, const void* schedule, CbcBlockFunction* decrypt,
                      uint8_t* out, uint32_t* outLength, uint32_t maxOut) {
-    const ScopeGuard restart([context] { RestartChain(context); });
     *outLength = 0;
     if (context->pendingCount > maxOut) return MethodError_OutputTooSmall;
+
+    const ScopeGuard restart([context] { RestartChain(context); });
     if (context->pendingCount % kCbcBlockLength != 0) return MethodError_BadInputLength;
 
     *outLength = context->pendingCount;

@@ -37,7 +37,7 @@ int Cbc_Decrypt(CbcContext* context, const void* schedule, CbcBlockFunction* dec
                 uint32_t* outLength, uint32_t maxOut, const uint8_t* in, uint32_t inLength);
 
 // A partial block is an error. Whatever their result, these two drop what is pending and start the
-// next message from the IV.
+// next message from the IV; only too little room for decrypting's output consumes nothing.
 int Cbc_EncryptFinal(CbcContext* context);
 int Cbc_DecryptFinal(CbcContext* context, const void* schedule, CbcBlockFunction* decrypt,
                      uint8_t* out, uint32_t* outLength, uint32_t maxOut);

@@ -39,9 +39,14 @@ int EncryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength, u
     return BlockCipherHandler_Final(handler, nullptr, &nothing, 0, random, cancel);
 }
 
+// The DES-CBC method's Final takes the held-back block before the length of the plaintext is known.
+// When that does not fit, what it took is put back, so that a call with more room gets all of it;
+// the IV stays, as it may be a new one that the Final took up.
 int DecryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength, uint32_t maxOut,
                  AlgorithmObject* random, const CancelContext* cancel) {
     *outLength = 0;
+    CbcContext* const chaining = static_cast<CbcContext*>(handler->context.data);
+    CbcContext before = *chaining;
     Wiped<std::array<uint8_t, 2 * kCbcBlockLength>> work;
     uint32_t length = 0;
     RETURN_IF_ERROR(
@@ -55,7 +60,11 @@ int DecryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength, u
         return ToolkitError_BadData;
     }
 
-    if (length - padLength > maxOut) return ToolkitError_OutputTooSmall;
+    if (length - padLength > maxOut) {
+        before.iv = chaining->iv;
+        *chaining = before;
+        return ToolkitError_OutputTooSmall;
+    }
     *outLength = length - padLength;
     Toolkit_MemCopy(out, padded.data(), *outLength);
     return 0;

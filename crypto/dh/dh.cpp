@@ -11,7 +11,21 @@ int Conclude(DhContext* context, int result, DhState next) {
     return BigNum_MapError(result);
 }
 
+// As a base or as the peer's value, 0, 1 and p - 1 would force the secret to a value that anyone
+// can guess, and a value not below p is none of the group's.
+int CheckInsideGroup(const BigNum& value, const BigNum& prime, int refusal) {
+    BigNum one, minusOne;
+    RETURN_IF_ERROR(BigNum_SetWord(1, one));
+    RETURN_IF_ERROR(BigNum_Copy(prime, minusOne));
+    RETURN_IF_ERROR(BigNum_SubWord(1, minusOne));
+
+    const bool between = BigNum_Compare(one, value) < 0 && BigNum_Compare(value, minusOne) < 0;
+    return between ? 0 : refusal;
+}
+
+// A private value of no bits is 0, whose public value is 1.
 int LoadParameters(DhContext* context, const DhParams* params) {
+    if (params->privateValueBits == 0) return MethodError_BadParameters;
     if (Dh_PrivateValueLength(params->privateValueBits) > params->prime.length) {
         return MethodError_BadParameters;
     }
@@ -21,7 +35,7 @@ int LoadParameters(DhContext* context, const DhParams* params) {
     RETURN_IF_ERROR(BigNum_FromBytes(params->prime.View(), context->prime));
     if (BigNum_BitLength(context->prime) > kMaxModulusBits) return MethodError_BadModulus;
     RETURN_IF_ERROR(BigNum_FromBytes(params->base.View(), context->base));
-    return BigNum_Compare(context->base, context->prime) < 0 ? 0 : MethodError_BadParameters;
+    return CheckInsideGroup(context->base, context->prime, MethodError_BadParameters);
 }
 
 int CheckPhase(const DhContext* context, DhState outOfOrder, uint32_t maxOut) {
@@ -39,17 +53,9 @@ int LoadPrivateValue(DhContext* context, const uint8_t* randomBytes) {
     return 0;
 }
 
-// 0, 1 and p - 1 would force the secret to a value that anyone can guess.
 int LoadPeerValue(DhContext* context, ByteView bytes) {
-    BigNum one, minusOne;
     RETURN_IF_ERROR(BigNum_FromBytes(bytes, context->peerValue));
-    RETURN_IF_ERROR(BigNum_SetWord(1, one));
-    RETURN_IF_ERROR(BigNum_Copy(context->prime, minusOne));
-    RETURN_IF_ERROR(BigNum_SubWord(1, minusOne));
-
-    const bool between = BigNum_Compare(one, context->peerValue) < 0 &&
-                         BigNum_Compare(context->peerValue, minusOne) < 0;
-    return between ? 0 : MethodError_BadData;
+    return CheckInsideGroup(context->peerValue, context->prime, MethodError_BadData);
 }
 
 int WritePower(DhContext* context, const BigNum& base, uint8_t* out, uint32_t* outLength,

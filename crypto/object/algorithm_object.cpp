@@ -44,8 +44,7 @@ int AlgorithmObject_GetInfo(const void** info, AlgorithmObject* object, AlgInfoA
 }
 
 int AlgorithmObject_Check(const AlgorithmObject* object) {
-    const bool valid = object && object->kind == &kAlgorithmKind && object->self == object;
-    return valid ? 0 : ToolkitError_BadAlgorithmObject;
+    return ToolkitObject_Is(object, &kAlgorithmKind) ? 0 : ToolkitError_BadAlgorithmObject;
 }
 
 int AlgorithmObject_CheckOptional(const AlgorithmObject* random) {

@@ -14,8 +14,6 @@ enum AlgorithmFlag : uint32_t {
 struct AlgorithmObject : ToolkitObject {
     AlgorithmHandler* handler;
     uint32_t flags;
-    const void* kind;
-    const AlgorithmObject* self;
 };
 
 // The Get of every algorithm: none can be read as another.

@@ -41,7 +41,7 @@ int KeyObject_GetInfo(const void** info, KeyObject* key, KeyInfoAccessor accesso
 }
 
 int KeyObject_Check(const KeyObject* key) {
-    return !key || (key->kind == &kKeyKind && key->self == key) ? 0 : ToolkitError_BadKeyObject;
+    return !key || ToolkitObject_Is(key, &kKeyKind) ? 0 : ToolkitError_BadKeyObject;
 }
 
 int KeyObject_SetInfoInternal(KeyObject* key, const KeyInfoType* type, const void* info) {

@@ -3,10 +3,7 @@
 
 #include "crypto/object/info_list.h"
 
-struct KeyObject : ToolkitObject {
-    const void* kind;
-    const KeyObject* self;
-};
+struct KeyObject : ToolkitObject {};
 
 struct KeyInfoType {
     // Copies the caller's information into the key's memory and adds its entries to the key's list.

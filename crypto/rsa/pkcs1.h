@@ -43,5 +43,5 @@ UpdateOperation RsaPkcs1Handler_Update;
 // A failure keeps the gathered input, so the call can be repeated.
 OutputOperation RsaPkcs1Handler_EncryptFinal;
 
-// Uses up the gathered input whatever the result.
+// Uses up the gathered input, unless the room is too small for the data.
 OutputOperation RsaPkcs1Handler_DecryptFinal;

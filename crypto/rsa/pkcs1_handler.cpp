@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "base/scope_guard.h"
 #include "crypto/object/toolkit_memory.h"
@@ -9,6 +10,9 @@ namespace {
 
 // The three bytes that frame the padding, and at least eight of it.
 constexpr uint32_t kMinOverhead = 11;
+
+// The raw methods bind no longer modulus.
+constexpr uint32_t kMaxBlockLength = kMaxModulusBits / 8;
 
 constexpr Pkcs1Formatter kPrivateFormatter = {Pkcs1_EncodeType1, Pkcs1_DecodeType2};
 constexpr Pkcs1Formatter kPublicFormatter = {Pkcs1_EncodeType2, Pkcs1_DecodeType1};
@@ -148,10 +152,15 @@ int RsaPkcs1Handler_DecryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32
     RsaPkcs1Handler* self = Self(handler);
     *outLength = 0;
 
-    // The raw method would keep part of a block and put it before the next message.
+    // Less than a whole block, an empty input included, is refused here: the raw method would keep
+    // it and put it before the next message.
     const uint32_t collected = std::exchange(self->collected, 0);
-    if (collected % self->blockLength != 0) return ToolkitError_BadInputLength;
+    if (collected != self->blockLength) return ToolkitError_BadInputLength;
 
+    // The block is decrypted in place. A Final without room for the data puts the ciphertext back,
+    // so that it can be repeated with more.
+    std::array<uint8_t, kMaxBlockLength> ciphertext;
+    Toolkit_MemCopy(ciphertext.data(), self->block, collected);
     uint32_t length = 0;
     ByteItem data{};
     RETURN_IF_ERROR(ConvertBlock(self, self->block, &length, self->blockLength, collected, cancel));
@@ -159,7 +168,11 @@ int RsaPkcs1Handler_DecryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32
     if (data.length > self->blockLength - kMinOverhead) return ToolkitError_BadData;
 
     *outLength = data.length;
-    if (data.length > maxOut) return ToolkitError_OutputTooSmall;
+    if (data.length > maxOut) {
+        Toolkit_MemCopy(self->block, ciphertext.data(), collected);
+        self->collected = collected;
+        return ToolkitError_OutputTooSmall;
+    }
     Toolkit_MemCopy(out, data.data, data.length);
     return 0;
 }

@@ -102,6 +102,7 @@ int SignatureHandler_SignFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t
 int RecoverDigestInfo(SignatureHandler* handler, WorkArea& work, const ByteItem& signature,
                       AlgorithmObject* random, const CancelContext* cancel) {
     uint8_t* out = work.recovered.data();
+    handler->verifier.collected = 0;  // a block that held too much for the room is still there
     RETURN_IF_ERROR(RsaPkcs1Handler_Update(&handler->verifier, out, &work.recoveredLength,
                                            kMaxDigestInfoLength, signature.data, signature.length,
                                            random, cancel));

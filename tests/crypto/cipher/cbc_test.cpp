@@ -19,8 +19,9 @@ const ByteVector kCiphertext = FromHex("e5c7cdde872bf27c 43e934008c389c0f 683788
 
 const ByteVector kNewIv = FromHex("fedcba9876543210");
 
-CipherRunner StartDes(const CipherSide& side, AlgInfoAccessor algorithm = AlgInfo_DesCbc) {
-    CipherRunner runner(side, algorithm, kIv.data());
+CipherRunner StartDes(const CipherSide& side, AlgInfoAccessor algorithm = AlgInfo_DesCbc,
+                      const ByteVector& iv = kIv) {
+    CipherRunner runner(side, algorithm, iv.data());
     EXPECT_EQ(runner.Init(MakeKey(KeyInfo_DesKey, kKey.data()), DesCbcMethodList), 0);
     return runner;
 }
@@ -77,7 +78,10 @@ TEST(Cbc, HoldsBackTheLastBlocksWhereverTheInputIsCut) {
             EXPECT_EQ(des.Take(), ToHex(kPlaintext.last(held)));
         }
         EXPECT_EQ(des.Update(kCiphertext), 0);
+        des.Take();
         EXPECT_EQ(des.Final(kCbcBlockLength - 1), held == 0 ? 0 : ToolkitError_OutputTooSmall);
+        EXPECT_EQ(des.Final(held), 0);
+        EXPECT_EQ(des.Take(), ToHex(kPlaintext.last(held)));
     }
     EXPECT_EQ(StartDesHoldingBack(3).Update(kCiphertext), ToolkitError_ContextNotReady);
 }
@@ -90,7 +94,6 @@ TEST(PaddedDes, RefusesBadPaddingAndBadLengths) {
     } cases[] = {
         {"0808080808080808", 0, 0},
         {"6162636465030303", 5, 0},
-        {"6162636465030303", 4, ToolkitError_OutputTooSmall},
         {"6162636465020303", 8, ToolkitError_BadData},
         {"6162636465666700", 8, ToolkitError_BadData},
         {"0909090909090909", 8, ToolkitError_BadData},
@@ -103,6 +106,21 @@ TEST(PaddedDes, RefusesBadPaddingAndBadLengths) {
     }
     EXPECT_EQ(padded.Update(ByteView(kCiphertext).first(15)), 0);
     EXPECT_EQ(padded.Final(), ToolkitError_BadInputLength);
+}
+
+// Without room for the plaintext, Final consumes nothing, and keeps an IV that it took up.
+TEST(PaddedDes, AFinalWithoutRoomCanBeRepeatedWithRoom) {
+    const ByteView text = kPlaintext.first(13);
+    CipherRunner padded = StartDes(kDecrypting, kPaddedDes);
+    const ByteVector underOldIv = FromHex(StartDes(kEncrypting, kPaddedDes).Message({text}));
+    const ByteVector underNewIv =
+        FromHex(StartDes(kEncrypting, kPaddedDes, kNewIv).Message({text}));
+    EXPECT_EQ(padded.Update(underOldIv), 0);
+    ASSERT_EQ(AlgorithmObject_SetInfo(padded.object, kIvReset, kNewIv.data()), 0);
+    EXPECT_EQ(padded.Final(4), ToolkitError_OutputTooSmall);
+    EXPECT_EQ(padded.Final(5), 0);
+    EXPECT_EQ(padded.Take(), ToHex(text));
+    EXPECT_EQ(padded.Message({underNewIv}), ToHex(text));
 }
 
 TEST(PaddedDes, DroppedAndRefusedInputDoesNotChangeThePadding) {

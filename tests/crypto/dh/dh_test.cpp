@@ -78,7 +78,12 @@ TEST_F(DhTest, RefusesBadParameters) {
     EXPECT_EQ(Party().Start(prime, 3, 520), 0);
     EXPECT_EQ(Party().Start(prime, 3, 521), ToolkitError_BadData);
     EXPECT_EQ(Party().Start(prime, 3, UINT32_MAX), ToolkitError_BadData);
-    EXPECT_EQ(Party().Start(prime, prime, 160), ToolkitError_BadParameters);
+    EXPECT_EQ(Party().Start(prime, 3, 0), ToolkitError_BadParameters);
+    EXPECT_EQ(Party().Start(prime, 2, 1), 0);
+    EXPECT_EQ(Party().Start(prime, prime - 2, 160), 0);
+    for (const Integer& weak : {Integer::Zero(), Integer::One(), prime - 1, prime, prime + 2}) {
+        EXPECT_EQ(Party().Start(prime, weak, 160), ToolkitError_BadParameters);
+    }
     EXPECT_EQ(Party().Start(Integer::Power2(2048) - 1, 3, 160), 0);
     EXPECT_EQ(Party().Start(Integer::Power2(2048) + 1, 3, 160), ToolkitError_BadModulus);
     ASSERT_EQ(party.Start(prime + 1, 3, 160), 0);

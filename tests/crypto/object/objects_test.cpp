@@ -101,6 +101,32 @@ TEST(Objects, ACopyOfAnObjectIsRefusedAndNotFreed) {
     EXPECT_EQ(Encrypt_Init(rc4, key, Rc4MethodList, nullptr), 0);
 }
 
+// A key is smaller than an algorithm object: the sanitizer sees a check that reads beyond it.
+TEST(Objects, AHandleOfTheOtherKindIsRefusedAndNotFreed) {
+    const OwnedKey key = MakeKeyOfBytes(FromHex("01"));
+    const OwnedAlgorithm rc4 = MakeAlgorithm(AlgInfo_Rc4);
+    auto* keyAsAlgorithm = reinterpret_cast<AlgorithmObject*>(static_cast<KeyObject*>(key));
+    auto* rc4AsKey = reinterpret_cast<KeyObject*>(static_cast<AlgorithmObject*>(rc4));
+    const void* info = nullptr;
+    uint8_t byte = 0;
+    uint32_t length = 0;
+    EXPECT_EQ(AlgorithmObject_SetInfo(keyAsAlgorithm, AlgInfo_Md5, nullptr),
+              ToolkitError_BadAlgorithmObject);
+    EXPECT_EQ(Encrypt_Init(keyAsAlgorithm, key, Rc4MethodList, nullptr),
+              ToolkitError_BadAlgorithmObject);
+    EXPECT_EQ(Random_Generate(keyAsAlgorithm, &byte, 1, nullptr), ToolkitError_BadRandomObject);
+    EXPECT_EQ(KeyObject_GetInfo(&info, rc4AsKey, KeyInfo_KeyBytes), ToolkitError_BadKeyObject);
+    EXPECT_EQ(Encrypt_Init(rc4, rc4AsKey, Rc4MethodList, nullptr), ToolkitError_BadKeyObject);
+    ASSERT_EQ(Encrypt_Init(rc4, key, Rc4MethodList, nullptr), 0);
+    EXPECT_EQ(Encrypt_Update(rc4, &byte, &length, 1, &byte, 1, keyAsAlgorithm, nullptr),
+              ToolkitError_BadRandomObject);
+
+    AlgorithmObject_Destroy(&keyAsAlgorithm);
+    KeyObject_Destroy(&rc4AsKey);
+    EXPECT_TRUE(!keyAsAlgorithm && !rc4AsKey);
+    EXPECT_EQ(Encrypt_Init(rc4, key, Rc4MethodList, nullptr), 0);
+}
+
 TEST(Objects, NoAlgorithmLeaksWhenMemoryRunsOut) {
     const uint8_t iv[kCbcBlockLength] = {};
     const Rc2CbcParams rc2 = {40, iv};

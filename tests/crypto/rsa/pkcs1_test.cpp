@@ -34,6 +34,11 @@ public:
         uint32_t length = 0;
         RETURN_IF_ERROR((encrypts_ ? Encrypt_Update : Decrypt_Update)(
             rsa_, nullptr, &length, 0, in.data(), in.size(), nullptr, nullptr));
+        return Final(random, room);
+    }
+
+    int Final(AlgorithmObject* random = nullptr, uint32_t room = 256) {
+        uint32_t length = 0;
         out = ByteVector(room);
         RETURN_IF_ERROR((encrypts_ ? Encrypt_Final : Decrypt_Final)(rsa_, out.data(), &length, room,
                                                                     random, nullptr));
@@ -112,18 +117,23 @@ TEST_F(Pkcs1Test, RefusesMalformedBlocks) {
                 << ToHex(block);
         }
     }
-    EXPECT_EQ(decrypt.Run({}), ToolkitError_BadData);
 }
 
+// A Final without room for its output has consumed nothing: the same Final with room gives it all.
 TEST_F(Pkcs1Test, AFailedFinalDoesNotSpoilTheNext) {
     const ByteVector message = FromHex("c0ffee");
     Pkcs1 encrypt = Start(kEncrypt), decrypt = Start(kDecrypt);
     EXPECT_EQ(encrypt.Run(message, nullptr), ToolkitError_BadRandomObject);
     EXPECT_EQ(encrypt.Run({}, random, 63), ToolkitError_OutputTooSmall);
-    ASSERT_EQ(encrypt.Run({}, random), 0);
+    ASSERT_EQ(encrypt.Final(random), 0);
+    EXPECT_EQ(PeerDecrypt(encrypt.out), message);
 
-    EXPECT_EQ(decrypt.Run(ByteVector(63)), ToolkitError_BadInputLength);
+    for (const size_t shortLength : {0, 1, 63}) {
+        EXPECT_EQ(decrypt.Run(ByteVector(shortLength)), ToolkitError_BadInputLength);
+    }
     EXPECT_EQ(decrypt.Run(encrypt.out, nullptr, 2), ToolkitError_OutputTooSmall);
+    ASSERT_EQ(decrypt.Final(), 0);
+    EXPECT_EQ(decrypt.out, message);
     ASSERT_EQ(decrypt.Run(encrypt.out), 0);
     EXPECT_EQ(decrypt.out, message);
 }

@@ -110,6 +110,24 @@ TEST(Signature, AcceptsNothingButTheOneDerDigestInfo) {
     }
 }
 
+// A signature whose block holds more than any DigestInfo is refused without taking the room of the
+// next one.
+TEST(Signature, ARefusedSignatureLeavesTheObjectReadyForTheNext) {
+    PeerKey key(1024);
+    const ByteVector good = PeerSignature<CryptoPP::Weak::MD5>(key);
+    const ByteVector tooLong =
+        key.ApplyPrivate(key.Block("0001", 0xFF, "00" + std::string(2 * (key.Length() - 11), '1')));
+    const OwnedKey publicKey = key.Public();
+    const OwnedAlgorithm verifier = MakeAlgorithm(AlgInfo_Md5WithRsa);
+    ASSERT_EQ(Verify_Init(verifier, publicKey, CertSignatureMethodList, nullptr), 0);
+    const auto check = [&](const ByteVector& signature) {
+        EXPECT_EQ(Verify_Update(verifier, kMessage.data(), kMessage.size(), nullptr), 0);
+        return Verify_Final(verifier, signature.data(), signature.size(), nullptr, nullptr);
+    };
+    EXPECT_EQ(check(tooLong), ToolkitError_BadData);
+    EXPECT_EQ(check(good), 0);
+}
+
 TEST(Signature, SurvivesEveryFailedAllocation) {
     const PeerKey key(512);
     const OwnedKey privateKey = key.Private(), publicKey = key.Public();
