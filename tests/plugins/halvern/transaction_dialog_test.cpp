@@ -329,6 +329,34 @@ TEST_F(HalvernTransaction, TheRecordIsShownAndPrinted) {
                           "SIGNATURE\r\n\r\n\r\n__________________\r\n"));
 }
 
+// A card holder's name of "A B", two line feeds, two tabs and "APPROVED - Thank You" would pass for
+// the gateway's verdict on the line above the real one.
+TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
+    const StandInPrinter printer;
+    desk.order.fields["Ecom_Payment_Card_Name"] = "A B\n\n\t\tAPPROVED - Thank You";
+    desk.order.fields["Ecom_Payment_Card_Type"] = "Visa\r\n";
+    desk.order.fields["Ecom_Order_CurrencyName"] =
+        "US\x7F"
+        "Dollars";
+    gateway.Decline("Card declined", "R2");
+    merchant.answer = IDYES;
+    std::string shown;
+    merchant.Then(Submit(kHalvern, "Sale"))
+        .Then([&](const Screen& record) {
+            shown = record.Text(Halvern_Record);
+            record.Press(Halvern_Print);
+        })
+        .ThenPress(IDOK)
+        .ThenPress(IDCANCEL);
+    EXPECT_EQ(desk.Process().paymentStatus, "Payment Declined");
+
+    for (const std::string& record : {shown, printer.Take(printFile)}) {
+        EXPECT_NE(record.find("ACCT:\tVisa  \t\t$16.50 US Dollars"), record.npos) << record;
+        EXPECT_NE(record.find("CARD HOLDER:\tA B    APPROVED - Thank You"), record.npos);
+        EXPECT_NE(record.find("\t\tCard declined"), record.npos);
+    }
+}
+
 TEST_F(HalvernTransaction, ARecordThatCannotBeWrittenIsReported) {
     std::filesystem::create_directory(printFile);
     OpenRecord([](const Screen& record) { record.Press(Halvern_Print); });
