@@ -2,9 +2,11 @@
 // has its own variant of the client.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "framework/text.h"
 #include "gateway_client/gateway_client.h"
 
 // The merchant's account, and where its gateway is.
@@ -49,4 +51,22 @@ inline std::string Error_Text(int code) {
     char text[kGatewayTextSize] = {};
     Error_Describe(code, text, sizeof text);
     return text;
+}
+
+// What the merchant is told of a value that is refused before anything is sent, as in "CC-4003: The
+// e-mail address must be at most 79 characters long, not 100."
+inline std::string Gateway_Refusal(int code, std::string_view field, std::string_view rule,
+                                   std::string_view value) {
+    return Text_Format("CC-%s: The %s must be %s, not %s.",
+                       {std::to_string(code), field, rule, value});
+}
+
+// A text that names something goes out whole or not at all: cut to its field, an order identifier
+// or an e-mail address would name another. None when the text fits.
+inline std::optional<std::string> Gateway_RefuseLonger(int code, std::string_view field,
+                                                       std::string_view text, size_t fieldSize) {
+    if (text.size() < fieldSize) return std::nullopt;
+    return Gateway_Refusal(code, field,
+                           "at most " + std::to_string(fieldSize - 1) + " characters long",
+                           std::to_string(text.size()));
 }

@@ -76,6 +76,11 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");
         }
+        if (auto refusal =
+                Gateway_RefuseLonger(GatewayCode_OrderIdNotGiven, "authorization number",
+                                     payment.authorizationNumber, sizeof OrderRecord::orderId)) {
+            return OutcomeOfFailure(*refusal);
+        }
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }
     return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);

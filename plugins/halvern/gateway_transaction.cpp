@@ -70,6 +70,22 @@ int ResultOfCheck(GatewayTransaction& transaction, int code) {
     return 0;
 }
 
+// The same for a check that names the value it refuses.
+int ResultOfRefusal(GatewayTransaction& transaction, std::optional<std::string> refusal) {
+    if (!refusal) return 1;
+    transaction.errorMessage = std::move(*refusal);
+    return 0;
+}
+
+std::optional<std::string> RefuseCutIdentifier(const GatewayTransaction::Order& order) {
+    if (auto refusal = Gateway_RefuseLonger(GatewayCode_OrderIdNotGiven, "order identifier",
+                                            order.id, sizeof OrderRecord::orderId)) {
+        return refusal;
+    }
+    return Gateway_RefuseLonger(GatewayCode_NoEmail, "e-mail address", order.email,
+                                sizeof OrderRecord::email);
+}
+
 int FailWith(GatewayTransaction& transaction, RecordKind failedRecord) {
     GatewayTransaction_SetLibraryError(transaction, failedRecord);
     return 0;
@@ -245,7 +261,8 @@ int GatewayTransaction_Process(GatewayTransaction& transaction) {
 }
 
 int GatewayTransaction_Validate(GatewayTransaction& transaction) {
-    return ResultOfCheck(transaction, CheckRequest(transaction));
+    return ResultOfCheck(transaction, CheckRequest(transaction)) &&
+           ResultOfRefusal(transaction, RefuseCutIdentifier(transaction.order));
 }
 
 int GatewayTransaction_CopyFields(GatewayTransaction& transaction) {

@@ -117,6 +117,24 @@ TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
     EXPECT_TRUE(gateway.Visits().empty());
 }
 
+// Cut to its field, an authorization number would name another order.
+TEST_F(BexlowTransaction, AReferenceTooLongForItsFieldIsRefused) {
+    const TransactionResults held = {"Inquiry", std::string(100, 'a')};
+    for (const std::string type : {"PostAuthorization", "Credit"}) {
+        const TransactionResults after = Run(type, held);
+        EXPECT_EQ(after.authorizationCode, held.authorizationCode);
+        EXPECT_EQ(after.additionalInfo, kErrorPrefix +
+                                            "CC-4040: The authorization number must be at most "
+                                            "99 characters long, not 100.");
+    }
+    EXPECT_EQ(Messages().size(), 2U);
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    Run("Credit", {"Inquiry", std::string(99, 'a')});
+    ExpectFields(gateway.OnlyVisit(), {{"oid", std::string(99, 'a')}});
+    Messages();
+}
+
 TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYear) {
     merchant.Then([](const Screen& dialog) {
         dialog.Choose(Bexlow_Mode, "Test");

@@ -134,6 +134,8 @@ TEST_F(Driver, ChecksEachTextAtItsLimits) {
     };
     const Limit<std::string> limits[] = {
         {transaction.order.ip, 19, false, "4042"},
+        {transaction.order.id, 99, false, "4040"},
+        {transaction.order.email, 79, false, "4003"},
         {transaction.account.keyFilePath, 1023, true, "3002"},
         {transaction.account.host, 39, true, "3003"},
         {transaction.shippingQuery.country, 2, true, "6003"},

@@ -209,6 +209,25 @@ TEST_F(HalvernTransaction, OddFieldsGoOutCleanedAndCut) {
                                        {"TOTAL", 15.0F}});
 }
 
+// Cut to its field, an identifier would name another order or another customer.
+TEST_F(HalvernTransaction, AnIdentifierTooLongForItsFieldIsRefusedAndNothingIsSent) {
+    const TransactionResults held = {"Inquiry", std::string(100, 'a'), "O1"};
+    EXPECT_EQ(Run("PostAuthorization", held),
+              (TransactionResults{"Payment Not Received Yet", held.authorizationCode, "O1",
+                                  "CC-4040: The order identifier must be at most 99 characters "
+                                  "long, not 100."}));
+    EXPECT_EQ(Messages().size(), 1U);
+    desk.order.fields["Shopper_BillTo_Online_Email"] = std::string(80, 'e');
+    ExpectFailure("CC-4003: The e-mail address must be at most 79 characters long, not 80.");
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    desk.order.fields["Shopper_BillTo_Online_Email"] = std::string(79, 'e');
+    Run("PostAuthorization", {"Inquiry", std::string(99, 'a'), "O1"});
+    ExpectFields(gateway.OnlyVisit(),
+                 {{"oid", std::string(99, 'a')}, {"email", std::string(79, 'e')}});
+    Messages();
+}
+
 TEST_F(HalvernTransaction, LaterSubmitsUseAndKeepTheFirstOnesReference) {
     gateway.Approve("OK", "R1");
     gateway.Refuse(2202);
