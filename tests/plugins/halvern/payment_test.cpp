@@ -56,10 +56,19 @@ TEST(HalvernPayment, LeavesAShortYearAndATwoDigitMonthAlone) {
 }
 
 TEST(HalvernPayment, RefusesAnAmountThatIsNoPrice) {
+    const std::string unreadable = "CC-2003: The amount must be a number in whole cents, such as ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", unreadable + "12.50, not \"\"."},
+        {"$10", unreadable + "12.50, not \"$10\"."},
+        {"inf", unreadable + "12.50, not \"inf\"."},
+        {std::string(50, 'x'), unreadable + "12.50, not \"" + std::string(40, 'x') + "...\"."},
+        {"-5", "CC-7003: The amount must be above zero, not -5.00."},
+        {"16777217.01", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+    };
     GatewayTransaction transaction;
-    for (const char* amount : {"", "ten", "$10", "-5", "inf", "nan", "1e39"}) {
+    for (const auto& [amount, message] : cases) {
         EXPECT_FALSE(Prepare({PlainOrder(), {}, amount}, transaction)) << amount;
-        EXPECT_EQ(transaction.errorMessage, "CC-7003: Item price must be supplied.");
+        EXPECT_EQ(transaction.errorMessage, message);
     }
 }
 

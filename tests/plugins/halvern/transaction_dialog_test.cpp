@@ -177,8 +177,8 @@ TEST_F(HalvernTransaction, AFailedExchangeIsReported) {
 }
 
 TEST_F(HalvernTransaction, BadInputIsReportedAndNothingIsSent) {
-    desk.amount = std::nullopt;
-    ExpectFailure("CC-7003: Item price must be supplied.");
+    desk.amount = "0";
+    ExpectFailure("CC-7003: The amount must be above zero, not 0.00.");
     desk.amount = "10";
 
     desk.cipher.decryptFails = true;
@@ -207,6 +207,36 @@ TEST_F(HalvernTransaction, OddFieldsGoOutCleanedAndCut) {
                                         "en s"},
                                        {"comments", std::string(253, 'c')},
                                        {"TOTAL", 15.0F}});
+}
+
+// The gateway's amounts are floats, which carry cents only below 131072.
+TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefused) {
+    const std::string unreadable = "must be a number in whole cents, such as 12.50, not ";
+    const struct {
+        std::string amount, tax, shipping, message;
+    } refused[] = {
+        {"10.00", "-20", "5", "CC-4045: The tax must be zero or more, not -20.00."},
+        {"10.00", "1.50", "-12.5", "CC-4045: The shipping must be zero or more, not -12.50."},
+        {"10.00", "1,50", "5", "CC-2003: The tax " + unreadable + "\"1,50\"."},
+        {"10.00", "1.50", "5e0", "CC-2003: The shipping " + unreadable + "\"5e0\"."},
+        {"131072.00", "", "", "CC-4016: The amount must be at most 131071.99, not 131072.00."},
+        {"16777217.01", "", "", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+        {"131000", "71.99", "0.01", "CC-4016: The total must be at most 131071.99, not 131072.00."},
+    };
+    for (const auto& [amount, tax, shipping, message] : refused) {
+        desk.amount = amount;
+        desk.order.fields["TaxSummary"] = tax;
+        desk.order.fields["ShippingSummary"] = shipping;
+        ExpectFailure(message);
+    }
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    desk.amount = "131000";
+    desk.order.fields["TaxSummary"] = " ";
+    desk.order.fields["ShippingSummary"] = "71.99";
+    EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
+    ExpectFields(gateway.OnlyVisit(), {{"tax", 0.0F}, {"shipping", 71.99F}, {"TOTAL", 131071.99F}});
+    Messages();
 }
 
 // Cut to its field, an identifier would name another order or another customer.
