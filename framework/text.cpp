@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -18,6 +19,12 @@ bool TakeSign(std::string_view& text) {
 bool IsDigit(char character) {
     return character >= '0' && character <= '9';
 }
+
+bool AreDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+constexpr size_t kMaxCentDigits = 2;
 
 template <typename Text>
 Text Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
@@ -51,6 +58,29 @@ double Text_ReadDecimal(std::string_view text) {
     double number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
     return negative && number != 0 ? -number : number;
+}
+
+std::optional<double> Text_ReadAmount(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t";
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    text.remove_suffix(text.size() - (text.find_last_not_of(kBlanks) + 1));
+
+    std::string_view number = text;
+    if (number.starts_with('-')) number.remove_prefix(1);
+    const size_t point = number.find('.');
+    if (!AreDigits(number.substr(0, point))) return std::nullopt;
+    if (point != std::string_view::npos) {
+        const std::string_view cents = number.substr(point + 1);
+        if (cents.size() > kMaxCentDigits || !AreDigits(cents)) return std::nullopt;
+    }
+
+    double amount = 0;
+    const auto read =
+        std::from_chars(text.data(), text.data() + text.size(), amount, std::chars_format::fixed);
+    if (read.ec == std::errc::result_out_of_range) {
+        return number.size() < text.size() ? -HUGE_VAL : HUGE_VAL;
+    }
+    return amount;
 }
 
 int Text_ReadInteger(std::string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ WipedText Text_FormatWiped(std::string_view pattern,
 // The number at the start of a text, after white space: a sign, digits with a point, an exponent.
 // 0 when there is none, or when a double cannot hold it.
 double Text_ReadDecimal(std::string_view text);
+
+// An amount in whole cents: digits, then perhaps a point and one or two more, perhaps after a
+// minus; blanks around it do not count. None for any other text, an empty one included. A number
+// beyond the range of a double gives an infinity.
+std::optional<double> Text_ReadAmount(std::string_view text);
 
 // The same with a sign and digits only. A number beyond the range of int gives the nearer end.
 int Text_ReadInteger(std::string_view text);

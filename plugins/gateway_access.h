@@ -2,9 +2,13 @@
 // has its own variant of the client.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "framework/text.h"
 #include "gateway_client/gateway_client.h"
 
 // The merchant's account, and where its gateway is.
@@ -49,4 +53,59 @@ inline std::string Error_Text(int code) {
     char text[kGatewayTextSize] = {};
     Error_Describe(code, text, sizeof text);
     return text;
+}
+
+// What the merchant is told of a value that is refused before anything is sent, as in "CC-4003: The
+// e-mail address must be at most 79 characters long, not 100."
+inline std::string Gateway_Refusal(int code, std::string_view field, std::string_view rule,
+                                   std::string_view value) {
+    return Text_Format("CC-%s: The %s must be %s, not %s.",
+                       {std::to_string(code), field, rule, value});
+}
+
+// A text that names something goes out whole or not at all: cut to its field, an order identifier
+// or an e-mail address would name another. None when the text fits.
+inline std::optional<std::string> Gateway_RefuseLonger(int code, std::string_view field,
+                                                       std::string_view text, size_t fieldSize) {
+    if (text.size() < fieldSize) return std::nullopt;
+    return Gateway_Refusal(code, field,
+                           "at most " + std::to_string(fieldSize - 1) + " characters long",
+                           std::to_string(text.size()));
+}
+
+// The amount as the merchant is told it, in two decimals: what would have gone out.
+inline std::string Gateway_RefuseAmount(int code, std::string_view field, std::string_view rule,
+                                        double amount) {
+    return Gateway_Refusal(code, field, rule, Text_WithTwoDecimals(amount));
+}
+
+// A host's text that is no amount, quoted and, when long, cut.
+inline std::string Gateway_RefuseAmountText(std::string_view field, std::string_view text) {
+    constexpr size_t kShownLength = 40;
+    const std::string shown = text.size() > kShownLength
+                                  ? std::string(text.substr(0, kShownLength)) + "..."
+                                  : std::string(text);
+    return Gateway_Refusal(GatewayCode_InvalidCharacters, field,
+                           "a number in whole cents, such as 12.50", "\"" + shown + "\"");
+}
+
+// From this amount up, neighbouring values of the client's Amount lie more than a cent apart, so an
+// amount in cents could go out as another: 131072 for a float, 2^46 for a double. Between 2^e and
+// 2^(e+1) they lie 2^(e+1-digits) apart, and of the powers of two only 2^-7 and below are within a
+// cent.
+inline constexpr double kFirstAmountBeyondCents =
+    static_cast<double>(uint64_t{1} << (std::numeric_limits<Amount>::digits - 7));
+
+// A number as the client's Amount; beyond the range of that, an infinity, which no check lets out.
+inline Amount Gateway_Amount(double number) {
+    using Limits = std::numeric_limits<Amount>;
+    if (number > Limits::max()) return Limits::infinity();
+    if (number < -Limits::max()) return -Limits::infinity();
+    return static_cast<Amount>(number);
+}
+
+// The rule for the largest amount that goes out: "at most 131071.99" for a float.
+inline std::string Gateway_LargestAmountRule() {
+    constexpr double kCent = 0.01;
+    return "at most " + Text_WithTwoDecimals(kFirstAmountBeyondCents - kCent);
 }

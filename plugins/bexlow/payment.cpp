@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kNoMode =
     "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one in the settings.";
 
-void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType, BexlowMode mode) {
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, double amount, int chargeType,
+               BexlowMode mode) {
     const PaymentCard& card = payment.card;
     const int resultType = mode == BexlowMode_Test ? ResultType_Test : ResultType_Live;
     Order_SetField(order, OrderField_BillingName, card.holder.c_str());
@@ -18,7 +19,21 @@ void FillOrder(OrderRecord* order, const BexlowPayment& payment, int chargeType,
     Order_SetField(order, OrderField_ExpiryMonth, card.expiryMonth.c_str());
     Order_SetField(order, OrderField_ExpiryYear, ShortExpiryYear(card.expiryYear).c_str());
     Order_SetField(order, OrderField_ResultType, &resultType);
-    Order_SetField(order, OrderField_Total, &payment.amount);
+    Order_SetField(order, OrderField_Total, &amount);
+}
+
+// The amount as it is to go out, or why it must not.
+std::optional<std::string> RefuseAmount(std::string_view text, std::optional<double> amount) {
+    constexpr const char* kField = "amount";
+    if (!amount) return Gateway_RefuseAmountText(kField, text);
+    if (!(*amount > 0)) {
+        return Gateway_RefuseAmount(GatewayCode_AmountNotGiven, kField, "above zero", *amount);
+    }
+    if (!(*amount < kFirstAmountBeyondCents)) {
+        return Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, kField, Gateway_LargestAmountRule(),
+                                    *amount);
+    }
+    return std::nullopt;
 }
 
 BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
@@ -71,10 +86,18 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     const auto mode = BexlowMode_Of(settings.mode);
     if (!mode) return OutcomeOfFailure(kNoMode);
 
-    FillOrder(order, payment, type, *mode);
+    const auto amount = Text_ReadAmount(payment.amount);
+    if (auto refusal = RefuseAmount(payment.amount, amount)) return OutcomeOfFailure(*refusal);
+
+    FillOrder(order, payment, *amount, type, *mode);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");
+        }
+        if (auto refusal =
+                Gateway_RefuseLonger(GatewayCode_OrderIdNotGiven, "authorization number",
+                                     payment.authorizationNumber, sizeof OrderRecord::orderId)) {
+            return OutcomeOfFailure(*refusal);
         }
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }

@@ -11,7 +11,7 @@
 struct BexlowPayment {
     BexlowSettings settings;
     PaymentCard card;
-    double amount = 0;
+    std::string amount;               // as the host gave it
     std::string authorizationNumber;  // names the order that is post-authorized or credited
 };
 
@@ -25,7 +25,8 @@ struct BexlowOutcome {
 
 // Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
 // settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
-// Settings whose mode is neither "Test" nor "Live" send nothing either.
+// Settings whose mode is neither "Test" nor "Live" send nothing either, nor does an amount that is
+// not above zero, or not in whole cents, or a reference too long for its field.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
 

@@ -61,7 +61,7 @@ GatewaySignUp CBexlowPaymentGateway::SignUp() {
 void CBexlowPaymentGateway::Transact(const HostRequest& request, const HostResults& host) {
     const BexlowPayment payment = {.settings = GatewaySettings(request.storedSettings).GetAll(),
                                    .card = PaymentCard_Read(request.order),
-                                   .amount = Text_ReadDecimal(request.amount),
+                                   .amount = request.amount,
                                    .authorizationNumber = request.authorizationCode};
     // The host is asked for this field too, though the gateway has no use for it.
     request.order.Find("Ecom_Order_ReferenceNo");

@@ -21,7 +21,9 @@ void CBexlowTransactionDlg::DoDataExchange(const DataExchange& exchange) {
 
 bool CBexlowTransactionDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    Item(IDC_AMOUNT).SetText("$" + Text_WithTwoDecimals(payment_.amount));
+    // As it goes out; a text that is no amount, and does not go out, as it stands.
+    const auto amount = Text_ReadAmount(payment_.amount);
+    Item(IDC_AMOUNT).SetText(amount ? "$" + Text_WithTwoDecimals(*amount) : payment_.amount);
     Combo(IDC_TYPE).SelectByPrefix(kTransactionTypeNames[proposedType_]);
     return true;
 }

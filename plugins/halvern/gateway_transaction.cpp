@@ -70,6 +70,52 @@ int ResultOfCheck(GatewayTransaction& transaction, int code) {
     return 0;
 }
 
+// The same for a check that names the value it refuses.
+int ResultOfRefusal(GatewayTransaction& transaction, std::optional<std::string> refusal) {
+    if (!refusal) return 1;
+    transaction.errorMessage = std::move(*refusal);
+    return 0;
+}
+
+// The merchant knows the price of the plug-in's one item as the amount.
+std::optional<std::string> RefusePrice(float price) {
+    if (price > 0) return std::nullopt;
+    return Gateway_RefuseAmount(GatewayCode_ItemPrice, "amount", "above zero", price);
+}
+
+std::optional<std::string> RefuseCutIdentifier(const GatewayTransaction::Order& order) {
+    if (auto refusal = Gateway_RefuseLonger(GatewayCode_OrderIdNotGiven, "order identifier",
+                                            order.id, sizeof OrderRecord::orderId)) {
+        return refusal;
+    }
+    return Gateway_RefuseLonger(GatewayCode_NoEmail, "e-mail address", order.email,
+                                sizeof OrderRecord::email);
+}
+
+// The amounts as they are to go out, the queries' answers among them; the shipping before the tax
+// query sends it. Each check also refuses a value that is no number.
+constexpr const char* kNotNegative = "zero or more";
+
+std::optional<std::string> RefuseShipping(const GatewayTransaction::Order& order) {
+    if (order.shippingAmount >= 0) return std::nullopt;
+    return Gateway_RefuseAmount(GatewayCode_OrderData, "shipping", kNotNegative,
+                                order.shippingAmount);
+}
+
+std::optional<std::string> RefuseTaxAndTotal(const GatewayTransaction::Order& order) {
+    if (!(order.taxAmount >= 0)) {
+        return Gateway_RefuseAmount(GatewayCode_OrderData, "tax", kNotNegative, order.taxAmount);
+    }
+    // The sum before it is rounded to a float is the one to name.
+    const double total =
+        static_cast<double>(order.taxAmount) + order.shippingAmount + order.subtotal;
+    if (!(total < kFirstAmountBeyondCents && order.total < kFirstAmountBeyondCents)) {
+        return Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, "total", Gateway_LargestAmountRule(),
+                                    total);
+    }
+    return std::nullopt;
+}
+
 int FailWith(GatewayTransaction& transaction, RecordKind failedRecord) {
     GatewayTransaction_SetLibraryError(transaction, failedRecord);
     return 0;
@@ -126,7 +172,7 @@ void CopyTaxQuery(const GatewayTransaction::TaxQuery& query, TaxRequest* record)
 
 // Amounts are added in double precision and rounded once.
 float Sum(double first, double second, double third = 0) {
-    return static_cast<float>(first + second + third);
+    return Gateway_Amount(first + second + third);
 }
 
 int QueryShipping(GatewayTransaction& transaction) {
@@ -211,6 +257,7 @@ int GatewayTransaction_AddItem(GatewayTransaction& transaction, const std::strin
                                const std::string& softFile, int esdType,
                                const std::string& serial) {
     return ResultOfCheck(transaction, CheckItem(itemId, description, softFile, esdType, serial)) &&
+           ResultOfRefusal(transaction, RefusePrice(price)) &&
            GatewayTransaction_AppendItem(transaction, itemId, description, price, quantity,
                                          softFile, esdType, serial);
 }
@@ -245,7 +292,8 @@ int GatewayTransaction_Process(GatewayTransaction& transaction) {
 }
 
 int GatewayTransaction_Validate(GatewayTransaction& transaction) {
-    return ResultOfCheck(transaction, CheckRequest(transaction));
+    return ResultOfCheck(transaction, CheckRequest(transaction)) &&
+           ResultOfRefusal(transaction, RefuseCutIdentifier(transaction.order));
 }
 
 int GatewayTransaction_CopyFields(GatewayTransaction& transaction) {
@@ -272,11 +320,13 @@ int GatewayTransaction_AttachConnection(GatewayTransaction& transaction) {
 }
 
 int GatewayTransaction_SendAndRead(GatewayTransaction& transaction) {
+    auto& order = transaction.order;
     if (transaction.shippingQuery.isOn && !QueryShipping(transaction)) return 0;
+    if (!ResultOfRefusal(transaction, RefuseShipping(order))) return 0;
     if (transaction.taxQuery.isOn && !QueryTax(transaction)) return 0;
 
-    auto& order = transaction.order;
     order.total = Sum(order.taxAmount, order.shippingAmount, order.subtotal);
+    if (!ResultOfRefusal(transaction, RefuseTaxAndTotal(order))) return 0;
 
     OrderRecord* record = transaction.records.order;
     Order_SetField(record, OrderField_Subtotal, &order.subtotal);

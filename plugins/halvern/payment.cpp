@@ -1,8 +1,5 @@
 #include "plugins/halvern/payment.h"
 
-#include <cmath>
-#include <limits>
-
 #include "framework/text.h"
 
 namespace {
@@ -10,10 +7,31 @@ namespace {
 constexpr const char* kUserId = "KvOrderDesk";
 constexpr const char* kItemName = "Kv Order Desk";
 
-// A number too large for the gateway's amounts is no number; it must not go out as infinity.
-float ReadAmount(std::string_view text) {
-    const double amount = Text_ReadDecimal(text);
-    return std::abs(amount) <= std::numeric_limits<float>::max() ? static_cast<float>(amount) : 0;
+// The transaction refuses the amounts that must not go out. What is no amount at all is refused
+// here, and so is one that a float cannot carry to the cent, while its cents are still there to be
+// named; the message is left in the transaction.
+bool ReadAmount(std::string_view field, std::string_view text, float& amount,
+                GatewayTransaction& transaction) {
+    const auto read = Text_ReadAmount(text);
+    if (!read) {
+        transaction.errorMessage = Gateway_RefuseAmountText(field, text);
+        return false;
+    }
+    if (!(*read < kFirstAmountBeyondCents)) {
+        transaction.errorMessage = Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, field,
+                                                        Gateway_LargestAmountRule(), *read);
+        return false;
+    }
+    amount = Gateway_Amount(*read);
+    return true;
+}
+
+// An order without tax or shipping may leave its field out or empty.
+bool ReadSurcharge(const OrderFields& fields, std::string_view name, std::string_view field,
+                   float& amount, GatewayTransaction& transaction) {
+    const std::string text = fields.Get(name);
+    if (text.find_first_not_of(" \t") == std::string::npos) return true;
+    return ReadAmount(field, text, amount, transaction);
 }
 
 PostalAddress ReadShipTo(const OrderFields& order) {
@@ -35,8 +53,6 @@ void ReadOrder(const OrderFields& fields, GatewayTransaction::Order& order) {
     order.phone = fields.Get("Ecom_BillTo_Telecom_Phone_Number");
     order.fax = fields.Get("Ecom_BillTo_Telecom_Fax_Number");
     order.email = fields.Get("Shopper_BillTo_Online_Email");
-    order.taxAmount = ReadAmount(fields.Get("TaxSummary"));
-    order.shippingAmount = ReadAmount(fields.Get("ShippingSummary"));
     order.comments = fields.Get("Order_AddInfo");
 
     // The gateway gets the ship-to address as the billing one too.
@@ -73,8 +89,13 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
     order.chargeType = type;
     order.resultType = settings.testStore ? ResultType_Test : ResultType_Live;
 
-    return GatewayTransaction_AddItem(transaction, kItemName, kItemName, ReadAmount(payment.amount),
-                                      /*quantity=*/1, /*softFile=*/"", EsdType_None, /*serial=*/"");
+    float price = 0;
+    return ReadAmount("amount", payment.amount, price, transaction) &&
+           ReadSurcharge(payment.order, "TaxSummary", "tax", order.taxAmount, transaction) &&
+           ReadSurcharge(payment.order, "ShippingSummary", "shipping", order.shippingAmount,
+                         transaction) &&
+           GatewayTransaction_AddItem(transaction, kItemName, kItemName, price, /*quantity=*/1,
+                                      /*softFile=*/"", EsdType_None, /*serial=*/"");
 }
 
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,

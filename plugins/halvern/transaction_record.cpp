@@ -20,6 +20,14 @@ constexpr std::string_view kRecordPattern =
     "SIGNATURE\n\n\n"
     "__________________\n";
 
+// Cleaned as the requests clean them, so that no text of the order can pass for a line of the
+// gateway's.
+template <typename Text>
+Text Cleaned(Text text) {
+    Field_Sanitize(text.data());
+    return text;
+}
+
 std::string Verdict(const GatewayTransaction::Answer& answer) {
     if (!answer.declineText.empty()) return answer.declineText;
     return answer.IsApproved() ? answer.status + " - Thank You" : answer.status;
@@ -30,10 +38,10 @@ std::string Verdict(const GatewayTransaction::Answer& answer) {
 WipedText BuildTransactionRecord(std::string_view typeName, const GatewayTransaction& transaction,
                                  const OrderFields& order) {
     const GatewayTransaction::Answer& answer = transaction.answer;
-    return Text_FormatWiped(
-        kRecordPattern,
-        {HALVERN_STREET, HALVERN_CITY, HALVERN_COUNTRY, typeName,
-         order.Get("Ecom_Payment_Card_Type"), Text_WithTwoDecimals(transaction.order.total),
-         order.Get("Ecom_Order_CurrencyName"), order.GetWiped(kCardHolderField), answer.time,
-         answer.reference, Verdict(answer)});
+    return Text_FormatWiped(kRecordPattern, {HALVERN_STREET, HALVERN_CITY, HALVERN_COUNTRY,
+                                             typeName, Cleaned(order.Get("Ecom_Payment_Card_Type")),
+                                             Text_WithTwoDecimals(transaction.order.total),
+                                             Cleaned(order.Get("Ecom_Order_CurrencyName")),
+                                             Cleaned(order.GetWiped(kCardHolderField)), answer.time,
+                                             answer.reference, Verdict(answer)});
 }

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <climits>
 #include <clocale>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "base/scope_guard.h"
@@ -37,6 +39,34 @@ TEST(Text, NumbersAreTheSameInALocaleWithADecimalComma) {
     EXPECT_EQ(Text_WithTwoDecimals(16.5), "16.50");
     EXPECT_EQ(Text_WithTwoDecimals(19.999), "20.00");
     EXPECT_EQ(Text_WithTwoDecimals(-DBL_MAX).size(), 313u);
+}
+
+TEST(Text, AnAmountIsDigitsWithAtMostTwoDecimals) {
+    std::setlocale(LC_ALL, "German");
+    const ScopeGuard restore([] { std::setlocale(LC_ALL, "C"); });
+
+    const std::pair<std::string, std::optional<double>> amounts[] = {
+        {" 12.50\t", 12.5},
+        {"-20", -20},
+        {"0.05", 0.05},
+        {"007.1", 7.1},
+        {"1" + std::string(400, '0'), HUGE_VAL},
+        {"12,50", {}},
+        {"12.50abc", {}},
+        {"abc", {}},
+        {"1e3", {}},
+        {"0.005", {}},
+        {"", {}},
+        {" ", {}},
+        {"5.", {}},
+        {".5", {}},
+        {"+5", {}},
+        {"--5", {}},
+        {"1 000", {}},
+        {"0x10", {}},
+        {"inf", {}},
+    };
+    for (const auto& [text, amount] : amounts) EXPECT_EQ(Text_ReadAmount(text), amount) << text;
 }
 
 TEST(Text, AnIntegerThatIsTooLargeDoesNotWrap) {

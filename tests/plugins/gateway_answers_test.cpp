@@ -38,6 +38,10 @@ struct HalvernWays {
         const WipedText escaped = UrlEscape(text);
         return {escaped.begin(), escaped.end()};
     }
+
+    // The code of an amount that is not above zero, and the type in which amounts go out.
+    static constexpr const char* kNoAmountCode = "7003";
+    using WireAmount = float;
 };
 
 struct BexlowWays {
@@ -53,6 +57,9 @@ struct BexlowWays {
     }
     static ShownMessage FailureShown(const std::string& message) { return {message, "Bexlow"}; }
     static std::string Stored(const std::string& text) { return text; }
+
+    static constexpr const char* kNoAmountCode = "4034";
+    using WireAmount = double;
 };
 
 template <typename Ways>
@@ -126,6 +133,38 @@ TYPED_TEST(GatewayAnswers, AnAccountTooLongForItsFieldIsRefusedAndNothingIsSent)
         this->ExpectFailure(message, TypeParam::kRefusalsShown);
         EXPECT_TRUE(this->gateway.Visits().empty());
     }
+}
+
+// What the host passes as an amount goes out only as a number in whole cents above zero.
+TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGateway) {
+    const auto unreadable = [](const std::string& text) {
+        return "CC-2003: The amount must be a number in whole cents, such as 12.50, not \"" + text +
+               "\".";
+    };
+    const auto notAboveZero = [](const std::string& value) {
+        return "CC-" + std::string(TypeParam::kNoAmountCode) +
+               ": The amount must be above zero, not " + value + ".";
+    };
+    const std::pair<HostText, std::string> cases[] = {
+        {"12,50", unreadable("12,50")}, {"12.50abc", unreadable("12.50abc")},
+        {"abc", unreadable("abc")},     {"1e3", unreadable("1e3")},
+        {"0.005", unreadable("0.005")}, {"", unreadable("")},
+        {std::nullopt, unreadable("")}, {"0", notAboveZero("0.00")},
+        {"-1", notAboveZero("-1.00")},  {"-0.00", notAboveZero("-0.00")},
+    };
+    for (const auto& [amount, message] : cases) {
+        this->desk.amount = amount;
+        this->ExpectFailure(message);
+    }
+    EXPECT_TRUE(this->gateway.Visits().empty());
+
+    this->desk.order.fields.erase("TaxSummary");
+    this->desk.order.fields.erase("ShippingSummary");
+    this->desk.amount = " 0.01 ";
+    EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
+    EXPECT_EQ(this->gateway.OnlyVisit().Number("TOTAL"),
+              static_cast<typename TypeParam::WireAmount>(0.01));
+    this->Messages();
 }
 
 // This build waits only a few seconds for the gateway, where the product waits two minutes.

@@ -99,10 +99,10 @@ TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
 
 TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
     merchant.Then([](const Screen& dialog) {
-        EXPECT_EQ(TextsOf(dialog, {Bexlow_CardNumber, Bexlow_Amount}), (Texts{"", "$0.00"}));
+        EXPECT_EQ(TextsOf(dialog, {Bexlow_CardNumber, Bexlow_Amount}), (Texts{"", "$10.00"}));
         Submit(kBexlow, "Sale")(dialog);
     });
-    EXPECT_EQ(desk.gateway.Process({desk.settings}).additionalInfo,
+    EXPECT_EQ(desk.gateway.Process({desk.settings, nullptr, "10"}).additionalInfo,
               kErrorPrefix + "CC-4004: Order credit card number must be supplied.");
     Messages();
 
@@ -115,6 +115,56 @@ TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
     desk.settings = "damaged";
     ExpectFailure("CC-3001: Request configuration filename must be supplied.", 2);
     EXPECT_TRUE(gateway.Visits().empty());
+}
+
+// What the dialog shows is what goes out; a text that is no amount shows as it came, and does not
+// go out.
+TEST_F(BexlowTransaction, ShowsTheAmountAsItGoesOut) {
+    const std::pair<HostText, std::string> cases[] = {
+        {" 12.5 ", "$12.50"}, {"0.01", "$0.01"},  {"70368744177663.99", "$70368744177663.99"},
+        {"0.005", "0.005"},   {"12,50", "12,50"}, {std::nullopt, ""},
+    };
+    for (const auto& [amount, shown] : cases) {
+        desk.amount = amount;
+        merchant.Then([&](const Screen& dialog) {
+            EXPECT_EQ(dialog.Text(Bexlow_Amount), shown);
+            dialog.Close();
+        });
+        desk.Process();
+    }
+}
+
+// A double carries cents only below 2^46.
+TEST_F(BexlowTransaction, AnAmountThatADoubleCannotCarryToTheCentIsRefused) {
+    desk.amount = "70368744177664";
+    EXPECT_EQ(Run("Sale", kHeld).additionalInfo,
+              kErrorPrefix +
+                  "CC-4016: The amount must be at most 70368744177663.99, not 70368744177664.00.");
+    EXPECT_EQ(Messages().size(), 1U);
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    desk.amount = "70368744177663.99";
+    EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
+    EXPECT_EQ(gateway.OnlyVisit().Value("TOTAL"), GatewayValue(70368744177663.99));
+    Messages();
+}
+
+// Cut to its field, an authorization number would name another order.
+TEST_F(BexlowTransaction, AReferenceTooLongForItsFieldIsRefused) {
+    const TransactionResults held = {"Inquiry", std::string(100, 'a')};
+    for (const std::string type : {"PostAuthorization", "Credit"}) {
+        const TransactionResults after = Run(type, held);
+        EXPECT_EQ(after.authorizationCode, held.authorizationCode);
+        EXPECT_EQ(after.additionalInfo, kErrorPrefix +
+                                            "CC-4040: The authorization number must be at most "
+                                            "99 characters long, not 100.");
+    }
+    EXPECT_EQ(Messages().size(), 2U);
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    Run("Credit", {"Inquiry", std::string(99, 'a')});
+    ExpectFields(gateway.OnlyVisit(), {{"oid", std::string(99, 'a')}});
+    Messages();
 }
 
 TEST_F(BexlowTransaction, ATestSaleWithATwoDigitYear) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <new>
 
+#include "framework/text.h"
 #include "plugins/halvern/transaction_errors.h"
 #include "tests/support/allocation_sweep.h"
 #include "tests/support/gateway/gateway.h"
@@ -103,6 +105,26 @@ TEST_F(Driver, QueriesReplaceTheCallersShippingAndTax) {
     EXPECT_EQ(visits[2].Number("TOTAL"), 13.25);
 }
 
+TEST_F(Driver, AnAmountThatAQueryBringsBackIsCheckedAsTheCallersAre) {
+    const std::pair<GatewayFields, std::string> answers[] = {
+        {{{"SHIPPING", -12.5F}}, "CC-4045: The shipping must be zero or more, not -12.50."},
+        {{{"TAX", -20.0F}}, "CC-4045: The tax must be zero or more, not -20.00."},
+        {{{"TAX", 131060.0F}}, "CC-4016: The total must be at most 131071.99, not 131072.50."},
+    };
+    for (const auto& [answer, message] : answers) {
+        SwitchQueriesOn();
+        AddItem(transaction, 10);
+        if (answer[0].name == "TAX") gateway.Script({});
+        gateway.Answer(answer);
+        EXPECT_EQ(GatewayTransaction_Process(transaction), 0);
+        EXPECT_EQ(transaction.errorMessage, message);
+        for (const GatewayVisit& visit : gateway.Visits()) {
+            EXPECT_NE(visit.Text("module"), "payment") << message;
+        }
+        StartSale(transaction);
+    }
+}
+
 TEST_F(Driver, AFailedQueryStopsThePayment) {
     SwitchQueriesOn();
     AddItem(transaction, 10);
@@ -134,6 +156,8 @@ TEST_F(Driver, ChecksEachTextAtItsLimits) {
     };
     const Limit<std::string> limits[] = {
         {transaction.order.ip, 19, false, "4042"},
+        {transaction.order.id, 99, false, "4040"},
+        {transaction.order.email, 79, false, "4003"},
         {transaction.account.keyFilePath, 1023, true, "3002"},
         {transaction.account.host, 39, true, "3003"},
         {transaction.shippingQuery.country, 2, true, "6003"},
@@ -172,6 +196,14 @@ TEST_F(Driver, ARefusedRequestIsNotSent) {
         {[&] { transaction.account.port = 32768; }, badPort},
         {[&] { transaction.account.port += 65536; }, badPort},
         {[&] { transaction.account.port -= 65536; }, badPort},
+        {[&] { transaction.order.shippingAmount = -0.01F; },
+         "CC-4045: The shipping must be zero or more, not -0.01."},
+        {[&] { transaction.order.taxAmount = NAN; },
+         "CC-4045: The tax must be zero or more, not nan."},
+        {[&] { transaction.order.taxAmount = 131071; },
+         "CC-4016: The total must be at most 131071.99, not 131072.00."},
+        {[&] { AddItem(transaction, 131071.5F); },
+         "CC-4016: The total must be at most 131071.99, not 131072.50."},
     };
     for (const auto& [spoil, message] : cases) {
         StartSale(transaction);
@@ -206,6 +238,12 @@ TEST_F(Driver, ChecksItems) {
             OfLength(item.softFile), item.esdType, OfLength(item.serial));
         EXPECT_EQ(added, item.message.empty());
         EXPECT_EQ(transaction.errorMessage, item.message);
+    }
+
+    for (const float price : {0.0F, -1.0F, NAN}) {
+        EXPECT_EQ(AddItem(transaction, price), 0);
+        EXPECT_EQ(transaction.errorMessage, "CC-7003: The amount must be above zero, not " +
+                                                Text_WithTwoDecimals(price) + ".");
     }
 
     for (int i = 0; i < 25; ++i) ASSERT_EQ(AddItem(transaction, 1), 1);

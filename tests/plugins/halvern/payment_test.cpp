@@ -56,10 +56,19 @@ TEST(HalvernPayment, LeavesAShortYearAndATwoDigitMonthAlone) {
 }
 
 TEST(HalvernPayment, RefusesAnAmountThatIsNoPrice) {
+    const std::string unreadable = "CC-2003: The amount must be a number in whole cents, such as ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", unreadable + "12.50, not \"\"."},
+        {"$10", unreadable + "12.50, not \"$10\"."},
+        {"inf", unreadable + "12.50, not \"inf\"."},
+        {std::string(50, 'x'), unreadable + "12.50, not \"" + std::string(40, 'x') + "...\"."},
+        {"-5", "CC-7003: The amount must be above zero, not -5.00."},
+        {"16777217.01", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+    };
     GatewayTransaction transaction;
-    for (const char* amount : {"", "ten", "$10", "-5", "inf", "nan", "1e39"}) {
+    for (const auto& [amount, message] : cases) {
         EXPECT_FALSE(Prepare({PlainOrder(), {}, amount}, transaction)) << amount;
-        EXPECT_EQ(transaction.errorMessage, "CC-7003: Item price must be supplied.");
+        EXPECT_EQ(transaction.errorMessage, message);
     }
 }
 
@@ -69,11 +78,11 @@ TEST(TransactionRecord, OfAnApprovedSale) {
     transaction.answer = {.time = "noon", .status = "APPROVED", .reference = "R123"};
     const PlainOrder order({{"Ecom_Payment_Card_Type", "Visa"},
                             {"Ecom_Order_CurrencyName", "US Dollars"},
-                            {"Ecom_Payment_Card_Name", "Jane %s Doe"}});
+                            {"Ecom_Payment_Card_Name", "Jane\t%s Doe"}});
     EXPECT_EQ(BuildTransactionRecord("Sale", transaction, order),
               "========== TRANSACTION RECORD ==========\n\n\nHalvern\n" HALVERN_STREET
               "\n" HALVERN_CITY "\n" HALVERN_COUNTRY
-              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane %s Doe\n"
+              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane  s Doe\n"
               "DATE/TIME  :\tnoon\nAUTHOR. #  :\tR123\n\n\t\tAPPROVED - Thank You\n\n"
               "SIGNATURE\n\n\n__________________\n");
 }

@@ -177,8 +177,8 @@ TEST_F(HalvernTransaction, AFailedExchangeIsReported) {
 }
 
 TEST_F(HalvernTransaction, BadInputIsReportedAndNothingIsSent) {
-    desk.amount = std::nullopt;
-    ExpectFailure("CC-7003: Item price must be supplied.");
+    desk.amount = "0";
+    ExpectFailure("CC-7003: The amount must be above zero, not 0.00.");
     desk.amount = "10";
 
     desk.cipher.decryptFails = true;
@@ -207,6 +207,55 @@ TEST_F(HalvernTransaction, OddFieldsGoOutCleanedAndCut) {
                                         "en s"},
                                        {"comments", std::string(253, 'c')},
                                        {"TOTAL", 15.0F}});
+}
+
+// The gateway's amounts are floats, which carry cents only below 131072.
+TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefused) {
+    const std::string unreadable = "must be a number in whole cents, such as 12.50, not ";
+    const struct {
+        std::string amount, tax, shipping, message;
+    } refused[] = {
+        {"10.00", "-20", "5", "CC-4045: The tax must be zero or more, not -20.00."},
+        {"10.00", "1.50", "-12.5", "CC-4045: The shipping must be zero or more, not -12.50."},
+        {"10.00", "1,50", "5", "CC-2003: The tax " + unreadable + "\"1,50\"."},
+        {"10.00", "1.50", "5e0", "CC-2003: The shipping " + unreadable + "\"5e0\"."},
+        {"131072.00", "", "", "CC-4016: The amount must be at most 131071.99, not 131072.00."},
+        {"16777217.01", "", "", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+        {"131000", "71.99", "0.01", "CC-4016: The total must be at most 131071.99, not 131072.00."},
+    };
+    for (const auto& [amount, tax, shipping, message] : refused) {
+        desk.amount = amount;
+        desk.order.fields["TaxSummary"] = tax;
+        desk.order.fields["ShippingSummary"] = shipping;
+        ExpectFailure(message);
+    }
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    desk.amount = "131000";
+    desk.order.fields["TaxSummary"] = " ";
+    desk.order.fields["ShippingSummary"] = "71.99";
+    EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
+    ExpectFields(gateway.OnlyVisit(), {{"tax", 0.0F}, {"shipping", 71.99F}, {"TOTAL", 131071.99F}});
+    Messages();
+}
+
+// Cut to its field, an identifier would name another order or another customer.
+TEST_F(HalvernTransaction, AnIdentifierTooLongForItsFieldIsRefusedAndNothingIsSent) {
+    const TransactionResults held = {"Inquiry", std::string(100, 'a'), "O1"};
+    EXPECT_EQ(Run("PostAuthorization", held),
+              (TransactionResults{"Payment Not Received Yet", held.authorizationCode, "O1",
+                                  "CC-4040: The order identifier must be at most 99 characters "
+                                  "long, not 100."}));
+    EXPECT_EQ(Messages().size(), 1U);
+    desk.order.fields["Shopper_BillTo_Online_Email"] = std::string(80, 'e');
+    ExpectFailure("CC-4003: The e-mail address must be at most 79 characters long, not 80.");
+    EXPECT_TRUE(gateway.Visits().empty());
+
+    desk.order.fields["Shopper_BillTo_Online_Email"] = std::string(79, 'e');
+    Run("PostAuthorization", {"Inquiry", std::string(99, 'a'), "O1"});
+    ExpectFields(gateway.OnlyVisit(),
+                 {{"oid", std::string(99, 'a')}, {"email", std::string(79, 'e')}});
+    Messages();
 }
 
 TEST_F(HalvernTransaction, LaterSubmitsUseAndKeepTheFirstOnesReference) {
@@ -327,6 +376,34 @@ TEST_F(HalvernTransaction, TheRecordIsShownAndPrinted) {
     EXPECT_TRUE(
         printed.ends_with("AUTHOR. #  :\tR123\r\n\r\n\t\tAPPROVED - Thank You\r\n\r\n"
                           "SIGNATURE\r\n\r\n\r\n__________________\r\n"));
+}
+
+// A card holder's name of "A B", two line feeds, two tabs and "APPROVED - Thank You" would pass for
+// the gateway's verdict on the line above the real one.
+TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
+    const StandInPrinter printer;
+    desk.order.fields["Ecom_Payment_Card_Name"] = "A B\n\n\t\tAPPROVED - Thank You";
+    desk.order.fields["Ecom_Payment_Card_Type"] = "Visa\r\n";
+    desk.order.fields["Ecom_Order_CurrencyName"] =
+        "US\x7F"
+        "Dollars";
+    gateway.Decline("Card declined", "R2");
+    merchant.answer = IDYES;
+    std::string shown;
+    merchant.Then(Submit(kHalvern, "Sale"))
+        .Then([&](const Screen& record) {
+            shown = record.Text(Halvern_Record);
+            record.Press(Halvern_Print);
+        })
+        .ThenPress(IDOK)
+        .ThenPress(IDCANCEL);
+    EXPECT_EQ(desk.Process().paymentStatus, "Payment Declined");
+
+    for (const std::string& record : {shown, printer.Take(printFile)}) {
+        EXPECT_NE(record.find("ACCT:\tVisa  \t\t$16.50 US Dollars"), record.npos) << record;
+        EXPECT_NE(record.find("CARD HOLDER:\tA B    APPROVED - Thank You"), record.npos);
+        EXPECT_NE(record.find("\t\tCard declined"), record.npos);
+    }
 }
 
 TEST_F(HalvernTransaction, ARecordThatCannotBeWrittenIsReported) {
