@@ -5,6 +5,7 @@
 
 #include <objbase.h>
 
+#include <string_view>
 #include <vector>
 
 inline constexpr GUID CATID_PaymentGateway = {
@@ -30,3 +31,4 @@ HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& 
 
 // Writes a text of the string table, the result and the system's words for it to standard output.
 void ReportComError(unsigned stringId, HRESULT result);
+void ReportComError(std::string_view message, HRESULT result);

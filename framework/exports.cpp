@@ -23,6 +23,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result) {
 STDAPI DllRegisterServer() {
     return Com_Guard([] {
         const PluginDescription& plugin = PluginApp::Description();
+        if (plugin.prepareFolder) RETURN_IF_FAILED(plugin.prepareFolder());
         RETURN_IF_FAILED(ComModule_RegisterClasses());
         RETURN_IF_FAILED(ComModule_RegisterTypeLibrary());
         return RegisterGatewayCategory(plugin.gatewayClass, plugin.category);
