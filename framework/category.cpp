@@ -12,6 +12,9 @@
 
 namespace {
 
+// A count of required categories that lets a class require any.
+constexpr auto kWhateverItRequires = static_cast<ULONG>(-1);
+
 // In the order of their messages.
 enum Step {
     Step_CreateManager,
@@ -48,9 +51,17 @@ public:
         return Reported(Step_RemoveClass, result);
     }
 
+    HRESULT Classes(std::vector<CLSID>& classes) {
+        ComPtr<IEnumCLSID> found;
+        RETURN_IF_FAILED(information_->EnumClassesOfCategories(1, &category_, kWhateverItRequires,
+                                                               nullptr, found.Receive()));
+        CLSID classId;
+        while (found->Next(1, &classId, nullptr) == S_OK) classes.push_back(classId);
+        return S_OK;
+    }
+
 private:
     bool Contains(REFCLSID classId) {
-        constexpr auto kWhateverItRequires = static_cast<ULONG>(-1);
         return information_->IsClassOfCategories(classId, 1, &category_, kWhateverItRequires,
                                                  nullptr) == S_OK;
     }
@@ -80,13 +91,22 @@ HRESULT UnregisterGatewayCategory(CLSID classId, const CategorySetup& setup) {
     return manager.Remove(classId);
 }
 
+HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& classes) {
+    CategoryManager manager(setup);
+    RETURN_IF_FAILED(manager.Open());
+    return manager.Classes(classes);
+}
+
 void ReportComError(unsigned stringId, HRESULT result) {
+    ReportComError(Resource_String(stringId), result);
+}
+
+void ReportComError(std::string_view message, HRESULT result) {
     const auto code = static_cast<DWORD>(result);
     std::array<char, sizeof("ffffffff")> hex{};
     std::to_chars(hex.data(), hex.data() + hex.size(), code, 16);
     const std::string line =
-        Text_Format("%s\r\nError (%s):  %s\n",
-                    {Resource_String(stringId), hex.data(), Resource_SystemMessage(code)});
+        Text_Format("%s\r\nError (%s):  %s\n", {message, hex.data(), Resource_SystemMessage(code)});
 
     // Straight to the handle: the runtime's stream would buffer the line and double its CR.
     DWORD written = 0;

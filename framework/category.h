@@ -5,6 +5,9 @@
 
 #include <objbase.h>
 
+#include <string_view>
+#include <vector>
+
 inline constexpr GUID CATID_PaymentGateway = {
     0xEC311451, 0x930B, 0x11D3, {0x8C, 0xBB, 0x00, 0x60, 0x08, 0x0A, 0x8C, 0x4E}};
 
@@ -23,5 +26,9 @@ HRESULT RegisterGatewayCategory(CLSID classId, const CategorySetup& setup);
 // Takes the class out, if it is in. The category itself stays registered.
 HRESULT UnregisterGatewayCategory(CLSID classId, const CategorySetup& setup);
 
+// The classes in the category now, of whichever plug-in.
+HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& classes);
+
 // Writes a text of the string table, the result and the system's words for it to standard output.
 void ReportComError(unsigned stringId, HRESULT result);
+void ReportComError(std::string_view message, HRESULT result);

@@ -1,6 +1,7 @@
 // What the system calls in a plug-in's DLL. The names and ordinals stand in exports.def.
 #include "framework/com/guard.h"
 #include "framework/plugin_app.h"
+#include "framework/shared_interfaces.h"
 #include "framework/ui/dialog.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
@@ -22,6 +23,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result) {
 STDAPI DllRegisterServer() {
     return Com_Guard([] {
         const PluginDescription& plugin = PluginApp::Description();
+        if (plugin.prepareFolder) RETURN_IF_FAILED(plugin.prepareFolder());
         RETURN_IF_FAILED(ComModule_RegisterClasses());
         RETURN_IF_FAILED(ComModule_RegisterTypeLibrary());
         return RegisterGatewayCategory(plugin.gatewayClass, plugin.category);
@@ -38,6 +40,8 @@ STDAPI DllUnregisterServer() {
                                   : S_OK;
         RETURN_IF_FAILED(ComModule_UnregisterClasses());
         if (plugin.unregistersTypeLibrary) RETURN_IF_FAILED(ComModule_UnregisterTypeLibrary());
+        // So that the plug-ins that stay go on working from every apartment.
+        RETURN_IF_FAILED(SharedInterfaces_HandOver(plugin.server.libraryId, plugin.category));
         return categoryResult;
     });
 }

@@ -12,6 +12,9 @@ struct PluginDescription {
     CategorySetup category;
     bool unregistersTypeLibrary;
     bool leavesCategory;  // otherwise the entry just goes with the class key
+    // Makes what the plug-in needs beside its DLL. It runs before any key is written, and its
+    // failure registers nothing.
+    HRESULT (*prepareFolder)() = nullptr;
 };
 
 class PluginApp : public Application {

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr WORD kLibraryMajor = 1;
-constexpr WORD kLibraryMinor = 0;
-
 // A class object belongs to the module and lasts as long, so references to it are not counted.
 class ClassFactory final : public IClassFactory {
 public:

@@ -13,6 +13,10 @@ struct ComClass {
     ObjectRoot* (*create)();  // ComObject_New<TheClass>
 };
 
+// The version of a server's type library.
+inline constexpr WORD kLibraryMajor = 1;
+inline constexpr WORD kLibraryMinor = 0;
+
 struct ComServer {
     const char* name;
     const GUID& libraryId;  // of the resource TYPELIB 1, version 1.0

@@ -1,5 +1,6 @@
 // Marlquin as a module.
 #include "framework/plugin_app.h"
+#include "plugins/marlquin/key_pair_file.h"
 #include "plugins/marlquin/marlquin.h"
 #include "plugins/marlquin/payment_gateway.h"
 #include "plugins/marlquin/resource_ids.h"
@@ -17,6 +18,7 @@ constexpr PluginDescription kPlugin = {
     .category = {kAllContexts, IDS_FIRST_CATEGORY_MESSAGE},
     .unregistersTypeLibrary = true,
     .leavesCategory = true,
+    .prepareFolder = KeyPairFile_Prepare,
 };
 
 class CMarlquinApp : public PluginApp {

@@ -1,10 +1,18 @@
 #include "plugins/marlquin/key_pair_file.h"
 
+#include "base/scope_guard.h"
+#include "framework/category.h"
+#include "framework/text.h"
 #include "framework/ui/application.h"
+#include "framework/ui/resources.h"
+#include "plugins/marlquin/resource_ids.h"
 
 namespace {
 
 constexpr const char* kFileName = "Marlquin.ini";
+constexpr const char* kSection = "SettingsCipher";
+constexpr const char* kPublicKey = "PublicKeyHex";
+constexpr const char* kPrivateKey = "PrivateKeyHex";
 
 WipedText ReadKey(const char* name) {
     // Given a bare name, the system would look in its own folder.
@@ -13,9 +21,41 @@ WipedText ReadKey(const char* name) {
 
     constexpr DWORD kRoom = 16384;
     WipedText hex(kRoom, '\0');
-    hex.resize(
-        GetPrivateProfileStringA("SettingsCipher", name, "", hex.data(), kRoom, path->c_str()));
+    hex.resize(GetPrivateProfileStringA(kSection, name, "", hex.data(), kRoom, path->c_str()));
     return hex;
+}
+
+HRESULT LastError() {
+    const DWORD code = GetLastError();
+    return code ? HRESULT_FROM_WIN32(code) : E_FAIL;
+}
+
+// Creates the file, which must not be there yet. What was not written whole is removed again.
+HRESULT WriteNew(const std::string& path, const SettingsKeyPair& keys) {
+    if (!SettingsCipher_CanUse(keys)) return NTE_FAIL;
+    const WipedText text = WipedText("[") + kSection + "]\r\n" + kPublicKey + "=" +
+                           keys.publicKeyHex + "\r\n" + kPrivateKey + "=" + keys.privateKeyHex +
+                           "\r\n";
+
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    ScopeGuard remove([&] { DeleteFileA(path.c_str()); });
+    ScopeGuard close([&] { CloseHandle(file); });
+
+    DWORD written = 0;
+    if (!WriteFile(file, text.data(), text.size(), &written, nullptr)) return LastError();
+    if (written != text.size()) return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    if (!FlushFileBuffers(file)) return LastError();
+    close.Dismiss();
+    if (!CloseHandle(file)) return LastError();
+    remove.Dismiss();
+    return S_OK;
+}
+
+HRESULT Reported(unsigned messageId, const std::string& path, HRESULT result) {
+    ReportComError(Text_Format(Resource_String(messageId), {path}), result);
+    return result;
 }
 
 }  // namespace
@@ -25,5 +65,22 @@ std::string KeyPairFile_Path() {
 }
 
 SettingsKeyPair KeyPairFile_Read() {
-    return {ReadKey("PublicKeyHex"), ReadKey("PrivateKeyHex")};
+    return {ReadKey(kPublicKey), ReadKey(kPrivateKey)};
+}
+
+HRESULT KeyPairFile_Prepare() {
+    const auto path = Application_FileBeside(kFileName);
+    if (!path) return Reported(IDS_KEY_PAIR_NOT_WRITTEN, kFileName, LastError());
+
+    if (GetFileAttributesA(path->c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const HRESULT written = WriteNew(*path, SettingsCipher_NewKeyPair());
+        // Another registration may have made it in the meantime.
+        if (FAILED(written) && written != HRESULT_FROM_WIN32(ERROR_FILE_EXISTS)) {
+            return Reported(IDS_KEY_PAIR_NOT_WRITTEN, *path, written);
+        }
+    }
+    if (!SettingsCipher_CanUse(KeyPairFile_Read())) {
+        return Reported(IDS_KEY_PAIR_UNUSABLE, *path, NTE_BAD_KEY);
+    }
+    return S_OK;
 }

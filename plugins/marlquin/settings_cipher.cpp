@@ -25,6 +25,24 @@ constexpr size_t kShortestModulus = kSessionKeyLength + 3;
 constexpr unsigned kPrecomputedPowers = 16;
 constexpr char kSeparator = '-';
 
+// The 2048-bit MODP group of RFC 3526, section 3, whose generator is 2. The prime is a safe one,
+// and 2 generates the subgroup of its large prime order.
+constexpr std::string_view kGroupPrimeHex =
+    "FFFFFFFFFFFFFFFFC90FDAA22168C234C4C6628B80DC1CD129024E088A67CC74020BBEA63B139B22514A08798E3404"
+    "DD"
+    "EF9519B3CD3A431B302B0A6DF25F14374FE1356D6D51C245E485B576625E7EC6F44C42E9A637ED6B0BFF5CB6F406B7"
+    "ED"
+    "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE45B3DC2007CB8A163BF0598DA48361C55D39A69163FA8FD24CF"
+    "5F"
+    "83655D23DCA3AD961C62F356208552BB9ED529077096966D670C354E4ABC9804F1746C08CA18217C32905E462E36CE"
+    "3B"
+    "E39E772C180E86039B2783A2EC07A28FB5C55DF06F4C52C9DE2BCBF6955817183995497CEA956AE515D2261898FA05"
+    "10"
+    "15728E5A8AACAA68FFFFFFFFFFFFFFFF";
+constexpr unsigned kGroupGenerator = 2;
+// At least twice the group's strength of 110 bits (RFC 3526, section 8).
+constexpr unsigned kPrivateExponentBits = 224;
+
 struct KeyNumbers {
     Integer p, g, y, x;
 };
@@ -42,6 +60,15 @@ Bytes FromHex(std::string_view hex) {
     CryptoPP::StringSource source(Bytes_OfText(hex).data(), hex.size(), true,
                                   new CryptoPP::HexDecoder(new TextSink(bytes)));
     return {Bytes_OfText(bytes).data(), bytes.size()};
+}
+
+WipedText EncodeKey(std::initializer_list<const Integer*> numbers) {
+    WipedText der;
+    TextSink sink(der);
+    CryptoPP::DERSequenceEncoder sequence(sink);
+    for (const Integer* number : numbers) number->DEREncode(sequence);
+    sequence.MessageEnd();
+    return ToHex(Bytes(Bytes_OfText(der).data(), der.size()));
 }
 
 // Throws unless the key is a sequence of just so many integers.
@@ -123,6 +150,21 @@ std::optional<Bytes> SettingsCipher_OpenKey(const Bytes& sealed, const KeyNumber
 bool SettingsCipher_CanUse(const SettingsKeyPair& keys) {
     constexpr std::string_view kProbe = "there and back";
     return SettingsCipher_Decrypt(SettingsCipher_Encrypt(kProbe, keys), keys) == kProbe;
+}
+
+SettingsKeyPair SettingsCipher_NewKeyPair() try {
+    CryptoPP::NonblockingRng random;
+    KeyNumbers pair;
+    const Bytes prime = FromHex(kGroupPrimeHex);
+    pair.p.Decode(prime, prime.size());
+    pair.g = kGroupGenerator;
+    pair.x.Randomize(random, kPrivateExponentBits);
+    pair.x.SetBit(kPrivateExponentBits - 1);
+    pair.y = a_exp_b_mod_c(pair.g, pair.x, pair.p);
+    return {EncodeKey({&pair.p, &pair.g, &pair.y}),
+            EncodeKey({&pair.p, &pair.g, &pair.y, &pair.x})};
+} catch (const CryptoPP::Exception&) {
+    return {};
 }
 
 WipedText SettingsCipher_Encrypt(std::string_view plainText, const SettingsKeyPair& keys) try {

@@ -20,6 +20,10 @@ struct SettingsKeyPair {
 // Whether what is enciphered with this pair can be read again.
 bool SettingsCipher_CanUse(const SettingsKeyPair& keys);
 
+// A new pair from the system's random source: the 2048-bit group of RFC 3526 and a private exponent
+// of 224 bits. Both texts are empty when the system gives no random bytes.
+SettingsKeyPair SettingsCipher_NewKeyPair();
+
 // The empty text when the pair cannot be decoded.
 WipedText SettingsCipher_Encrypt(std::string_view plainText, const SettingsKeyPair& keys);
 

@@ -1,3 +1,6 @@
+#include <thread>
+
+#include "base/scope_guard.h"
 #include "framework/ui/resources.h"
 #include "tests/framework/image.h"
 #include "tests/framework/plugins.h"
@@ -8,18 +11,7 @@ namespace {
 const std::string kCategory = "{EC311451-930B-11D3-8CBB-0060080A8C4E}";
 
 DWORD RunRegsvr32(const std::string& options, const std::string& path) {
-    std::string command = "regsvr32 " + options + " \"" + path + "\"";
-    STARTUPINFOA startup = {sizeof(startup)};
-    PROCESS_INFORMATION process;
-    DWORD exitCode = STILL_ACTIVE;
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 120'000);
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    return exitCode;
+    return Regsvr32(options, path).exitCode;
 }
 
 // "name: help"
@@ -125,7 +117,8 @@ TEST_P(Registration, AFailingCategoryStepIsReportedAndTheRestIsDone) {
                            Resource_SystemMessage(E_ACCESSDENIED) + "\n");
     ExpectClassesRegistered();
 
-    EXPECT_EQ(dll.Call("DllUnregisterServer"), plugin.leavesCategory ? E_ACCESSDENIED : S_OK);
+    // Without the manager, no plug-in can find the others to hand the shared interfaces over to.
+    EXPECT_EQ(dll.Call("DllUnregisterServer"), E_ACCESSDENIED);
     ExpectClassesGone();
 }
 
@@ -151,6 +144,83 @@ TEST_P(Registration, TheTypeLibraryDescribesTheClassesAndTheirMethods) {
     const GUID transactionSide = GuidOf("{2CC320A3-AE69-11D3-8CBF-0060080A8C4E}");
     EXPECT_EQ(library->GetTypeInfoOfGuid(transactionSide, type.Receive()) == S_OK,
               plugin.classes.size() > 1);
+}
+
+// What a host that works in the multithreaded apartment gets from an object of this thread, one
+// "interface: result" line for each interface that the object should answer there, and the name
+// that IPaymentGateway gives. Each call crosses the apartments through the system's marshaling.
+std::string AnswersFromAnotherApartment(const ClassFacts& served) {
+    ComPtr<IUnknown> object;
+    const HRESULT created = CoCreateInstance(GuidOf(served.id), nullptr, CLSCTX_INPROC_SERVER,
+                                             IID_IUnknown, object.ReceiveUntyped());
+    if (created != S_OK) return "creation: " + std::to_string(created);
+    IStream* stream = nullptr;
+    RequireOk(CoMarshalInterThreadInterfaceInStream(IID_IUnknown, object.Get(), &stream),
+              "marshaling");
+
+    std::string answers;
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread host([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        {
+            ComPtr<IUnknown> proxy;
+            CoGetInterfaceAndReleaseStream(stream, IID_IUnknown, proxy.ReceiveUntyped());
+            for (const std::string& interfaceId : served.interfaces) {
+                ComPtr<IUnknown> view;
+                const HRESULT found =
+                    proxy->QueryInterface(GuidOf(interfaceId), view.ReceiveUntyped());
+                answers += interfaceId + ": " + std::to_string(found) + "\n";
+            }
+            ComPtr<IPaymentGateway> gateway;
+            if (SUCCEEDED(
+                    proxy->QueryInterface(__uuidof(IPaymentGateway), gateway.ReceiveUntyped()))) {
+                Bstr name;
+                gateway->GetPaymentGatewayName(name.Address());
+                answers += "name: " + Bstr_ToText(name.Get()) + "\n";
+            }
+        }
+        CoUninitialize();
+        SetEvent(done);
+    });
+    // This apartment serves the calls meanwhile.
+    DWORD signalled = 0;
+    CoWaitForMultipleHandles(0, 60'000, 1, &done, &signalled);
+    host.join();
+    CloseHandle(done);
+    return answers;
+}
+
+std::string AllAnswered(const PluginFacts& plugin, const ClassFacts& served) {
+    std::string answers;
+    for (const std::string& interfaceId : served.interfaces) answers += interfaceId + ": 0\n";
+    if (served.name == "PaymentGateway") answers += "name: " + plugin.name + "\n";
+    return answers;
+}
+
+TEST_P(Registration, RemovingItLeavesTheOthersWorkingFromAnyApartment) {
+    std::vector<const PluginFacts*> others;
+    for (const PluginFacts& other : kPlugins) {
+        if (other.name != plugin.name) others.push_back(&other);
+    }
+    const ScopeGuard removeOthers([&] {
+        for (const PluginFacts* other : others) RunRegsvr32("/s /u", Plugin_Path(other->name));
+    });
+    const auto expectWorking = [](const PluginFacts& other) {
+        for (const ClassFacts& served : other.classes) {
+            EXPECT_EQ(AnswersFromAnotherApartment(served), AllAnswered(other, served))
+                << other.name << "." << served.name;
+        }
+    };
+
+    // The system registers a shared interface for the library registered last.
+    for (const PluginFacts* other : others)
+        ASSERT_EQ(RunRegsvr32("/s", Plugin_Path(other->name)), 0u);
+    ASSERT_EQ(RunRegsvr32("/s", path), 0u);
+    ASSERT_EQ(RunRegsvr32("/s /u", path), 0u);
+    for (const PluginFacts* other : others) expectWorking(*other);
+
+    ASSERT_EQ(RunRegsvr32("/s /u", Plugin_Path(others[0]->name)), 0u);
+    expectWorking(*others[1]);
 }
 
 FOR_EACH_PLUGIN(Registration);

@@ -20,8 +20,8 @@ using CryptoPP::Integer;
 constexpr size_t kModulusLength = 256;
 
 struct Pair {
-    Pair() {
-        const ByteVector der = FromHex(TestKeys().privateKeyHex);
+    explicit Pair(const SettingsKeyPair& keys = TestKeys()) {
+        const ByteVector der = FromHex(keys.privateKeyHex);
         CryptoPP::StringStore store(der.data(), der.size());
         CryptoPP::BERSequenceDecoder sequence(store);
         for (Integer* number : {&p, &g, &y, &x}) number->BERDecode(sequence);
@@ -136,6 +136,24 @@ TEST(SettingsCipher, ReadsWhatIsDamagedAsNothing) {
     for (const std::string& text : damaged) {
         EXPECT_EQ(SettingsCipher_Decrypt(text, TestKeys()), "") << text;
     }
+}
+
+// The build's pair comes from the deployer's command, which takes the group from OpenSSL. Private
+// numbers are compared without being shown.
+TEST(SettingsCipher, MakesEachNewPairInTheSameGroupWithAnExponentOfItsOwn) {
+    const SettingsKeyPair keys = SettingsCipher_NewKeyPair();
+    const Pair made(keys);
+    const Pair deployers;
+    EXPECT_EQ(made.p, deployers.p);
+    EXPECT_EQ(made.g, deployers.g);
+    EXPECT_EQ(FromHex(keys.publicKeyHex), FromHex(made.Keys().publicKeyHex));
+    for (const WipedText& text : {keys.publicKeyHex, keys.privateKeyHex}) {
+        EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), text.npos);
+    }
+    EXPECT_TRUE(made.y == a_exp_b_mod_c(made.g, made.x, made.p));
+    EXPECT_EQ(made.x.BitCount(), 224u);
+    EXPECT_TRUE(made.x != Pair(SettingsCipher_NewKeyPair()).x);
+    EXPECT_TRUE(made.x != deployers.x);
 }
 
 TEST(SettingsCipher, RefusesAPairWithWhichSettingsWouldBeLost) {

@@ -1,17 +1,22 @@
-// The key pair that the build has made for the tests.
+// The key pair that the build has made for the tests, and the pair in any other such file.
 #pragma once
 
 #include <fstream>
+#include <string>
 
 #include "plugins/marlquin/settings_cipher.h"
 
-inline SettingsKeyPair TestKeys() {
+inline SettingsKeyPair KeysIn(const std::string& path) {
     SettingsKeyPair keys;
-    std::ifstream file(MARLQUIN_KEY_FILE);
+    std::ifstream file(path);
     for (WipedText line; file >> line;) {
         const WipedText value = line.substr(line.find('=') + 1);
         if (line.starts_with("PublicKeyHex=")) keys.publicKeyHex = value;
         if (line.starts_with("PrivateKeyHex=")) keys.privateKeyHex = value;
     }
     return keys;
+}
+
+inline SettingsKeyPair TestKeys() {
+    return KeysIn(MARLQUIN_KEY_FILE);
 }

@@ -40,6 +40,41 @@ std::string Plugin_Path(const std::string& name, const std::string& build) {
     return full.data();
 }
 
+ProgramRun Regsvr32(const std::string& options, const std::string& path) {
+    // A file, not a pipe: the program's output is read once it has ended.
+    std::array<char, MAX_PATH> folder{};
+    std::array<char, MAX_PATH> outputPath{};
+    GetTempPathA(folder.size(), folder.data());
+    GetTempFileNameA(folder.data(), "out", 0, outputPath.data());
+    SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+    const HANDLE output =
+        CreateFileA(outputPath.data(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                    CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make an output file");
+
+    std::string command = "regsvr32 " + options + " \"" + path + "\"";
+    STARTUPINFOA startup = {.cb = sizeof(startup), .dwFlags = STARTF_USESTDHANDLES};
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process;
+    ProgramRun run;
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 120'000);
+        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+
+    run.output.resize(GetFileSize(output, nullptr));
+    DWORD read = 0;
+    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+    ReadFile(output, run.output.data(), run.output.size(), &read, nullptr);
+    run.output.resize(read);
+    CloseHandle(output);
+    return run;
+}
+
 LoadedPlugin::LoadedPlugin(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
     if (!module_) throw std::runtime_error("cannot load " + path);
 }

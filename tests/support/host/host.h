@@ -16,6 +16,14 @@ using HostText = std::optional<std::string>;
 // a build, that build of it ("impatient", see cmake/plugin.cmake).
 std::string Plugin_Path(const std::string& name, const std::string& build = "");
 
+struct ProgramRun {
+    DWORD exitCode = STILL_ACTIVE;
+    std::string output;  // what it wrote to its standard output
+};
+
+// Runs the system's regsvr32 with the options on a DLL, as an administrator would.
+ProgramRun Regsvr32(const std::string& options, const std::string& path);
+
 // A DLL that is loaded for as long as this lives.
 class LoadedPlugin {
 public:
