@@ -36,8 +36,10 @@ function(add_plugin name)
     set_source_files_properties(${stem}.rc PROPERTIES OBJECT_DEPENDS "${embedded}")
     set_source_files_properties(${generated}/module.rc PROPERTIES OBJECT_DEPENDS ${type_library})
 
+    # Halibut writes the contents file, which gives WinHelp its Contents tab, beside the help.
     set(help ${CMAKE_CURRENT_BINARY_DIR}/${arg_HELP})
-    add_custom_command(OUTPUT ${help} DEPENDS help.but VERBATIM
+    string(REGEX REPLACE "\\.hlp$" ".cnt" contents ${help})
+    add_custom_command(OUTPUT ${help} ${contents} DEPENDS help.but VERBATIM
         COMMAND halibut --winhelp=${arg_HELP} ${CMAKE_CURRENT_SOURCE_DIR}/help.but)
     if(arg_HELP_CONTEXT)
         set(mapper ${PROJECT_SOURCE_DIR}/scripts/map-help-context)
@@ -63,6 +65,6 @@ function(add_plugin name)
 
     add_custom_target(dist_${stem} DEPENDS ${name} VERBATIM
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_folder}
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${help} ${dist_folder})
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${help} ${contents} ${dist_folder})
     add_dependencies(dist dist_${stem})
 endfunction()

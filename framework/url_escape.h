@@ -8,6 +8,10 @@
 // Letters, digits and "*+-./@_" stand for themselves; any other byte becomes "%XX".
 WipedText UrlEscape(std::string_view text);
 
+// The same, and "+" too, which a form decoder would read as a blank: a value in a link's query
+// arrives as it was.
+WipedText UrlEscapeQueryValue(std::string_view text);
+
 // A "%" and the two characters after it become one byte. Everything else is copied, also "+" and a
 // "%" that is too near the end.
 WipedText UrlUnescape(std::string_view text);

@@ -28,8 +28,11 @@ public:
         return type->GetIDsOfNames(names, count, members);
     }
 
-    STDMETHODIMP Invoke(DISPID member, REFIID, LCID locale, WORD flags, DISPPARAMS* arguments,
-                        VARIANT* result, EXCEPINFO* exception, UINT* badArgument) final {
+    // The interface ID is reserved, and must be IID_NULL.
+    STDMETHODIMP Invoke(DISPID member, REFIID reserved, LCID locale, WORD flags,
+                        DISPPARAMS* arguments, VARIANT* result, EXCEPINFO* exception,
+                        UINT* badArgument) final {
+        if (reserved != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         ComPtr<ITypeInfo> type;
         RETURN_IF_FAILED(GetTypeInfo(0, locale, type.Receive()));
         return type->Invoke(static_cast<Interface*>(this), member, flags, arguments, result,

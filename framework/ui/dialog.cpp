@@ -60,7 +60,11 @@ void Dialog::SaveControls() {
 }
 
 void Dialog::Refuse(int controlId, unsigned textId, unsigned captionId) const {
-    Message_Show(Resource_String(textId), Resource_String(captionId), MB_OK | MB_ICONSTOP);
+    Refuse(controlId, Resource_String(textId), captionId);
+}
+
+void Dialog::Refuse(int controlId, const std::string& text, unsigned captionId) const {
+    Message_Show(text, Resource_String(captionId), MB_OK | MB_ICONSTOP);
     Item(controlId).Focus();
 }
 

@@ -47,6 +47,7 @@ protected:
 
     // Says with the stop icon why the input is refused, and puts the focus on the control to mend.
     void Refuse(int controlId, unsigned textId, unsigned captionId) const;
+    void Refuse(int controlId, const std::string& text, unsigned captionId) const;
 
     // Only while the dialog is up.
     HWND Window() const { return window_; }

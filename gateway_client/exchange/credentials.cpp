@@ -9,40 +9,6 @@
 
 namespace {
 
-// The blocks of a key file, freed at the end of the scope.
-class KeyFileBlocks {
-public:
-    KeyFileBlocks() = default;
-    KeyFileBlocks(const KeyFileBlocks&) = delete;
-    KeyFileBlocks& operator=(const KeyFileBlocks&) = delete;
-    ~KeyFileBlocks() { KeyFile_Free(entries_); }
-
-    // SslError_Io for a file that cannot be opened, else the reader's result.
-    int Read(const char* path) {
-        // The stream's own buffer would be freed with the private key still in it.
-        Wiped<std::array<char, 4096>> streamBuffer;
-        std::FILE* stream = std::fopen(path, "r");
-        if (!stream) return SslError_Io;
-        const ScopeGuard closeStream([&] { std::fclose(stream); });
-        if (std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size()) != 0) {
-            return SslError_Io;
-        }
-        return KeyFile_Read(stream, &entries_);
-    }
-
-    const KeyFileEntry* First(KeyFileLabel label) const {
-        return KeyFile_Find(entries_, KeyFileKind_Block, label);
-    }
-
-    // The next block with the same label.
-    static const KeyFileEntry* After(const KeyFileEntry* block) {
-        return KeyFile_Find(block->next, KeyFileKind_Block, block->id);
-    }
-
-private:
-    KeyFileEntry* entries_ = nullptr;
-};
-
 int LoadLocalChain(SslContext* context, const KeyFileBlocks& blocks) {
     for (const KeyFileEntry* block = blocks.First(KeyFileLabel_Certificate); block;
          block = KeyFileBlocks::After(block)) {
@@ -80,11 +46,42 @@ int TrustEveryCertificate(SslContext* context, const KeyFileBlocks& blocks) {
 
 }  // namespace
 
-int Ssl_LoadCredentials(SslContext* context, const char* path) {
+int KeyFileBlocks::Read(const char* path) {
+    if (!path) return SslError_BadArgument;
+    // The stream's own buffer would be freed with the private key still in it.
+    Wiped<std::array<char, 4096>> streamBuffer;
+    std::FILE* stream = std::fopen(path, "r");
+    if (!stream) return SslError_Io;
+    const ScopeGuard closeStream([&] { std::fclose(stream); });
+    if (std::setvbuf(stream, streamBuffer.data(), _IOFBF, streamBuffer.size()) != 0) {
+        return SslError_Io;
+    }
+    return KeyFile_Read(stream, &entries_);
+}
+
+int Ssl_LoadTrustedRoots(SslContext* context, const KeyFileBlocks& keyFile) {
+    if (!context) return SslError_BadArgument;
+    return TrustEveryCertificate(context, keyFile);
+}
+
+int Ssl_LoadIdentity(SslContext* context, const KeyFileBlocks& keyFile) {
+    if (!context) return SslError_BadArgument;
+    RETURN_IF_ERROR(LoadLocalChain(context, keyFile));
+    return LoadPrivateKey(context, keyFile);
+}
+
+int Ssl_LoadTrustedRoots(SslContext* context, const char* path) {
     if (!context || !path) return SslError_BadArgument;
-    KeyFileBlocks blocks;
-    RETURN_IF_ERROR(CertError_ToSsl(blocks.Read(path)));
-    RETURN_IF_ERROR(TrustEveryCertificate(context, blocks));
-    RETURN_IF_ERROR(LoadLocalChain(context, blocks));
-    return LoadPrivateKey(context, blocks);
+    KeyFileBlocks keyFile;
+    RETURN_IF_ERROR(CertError_ToSsl(keyFile.Read(path)));
+    return Ssl_LoadTrustedRoots(context, keyFile);
+}
+
+int Ssl_LoadIdentity(SslContext* context, const char* path) {
+    if (!context || !path) return SslError_BadArgument;
+    KeyFileBlocks keyFile;
+    const int read = keyFile.Read(path);
+    if (read == SslError_Io) return SslError_Io;
+    if (read != 0) return SslError_NoPrivateKey;
+    return Ssl_LoadIdentity(context, keyFile);
 }

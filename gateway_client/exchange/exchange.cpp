@@ -27,8 +27,12 @@ int PrepareSsl(Link& link, const char* keyFilePath) {
     if (Ssl_CreateClientContext(&context, SslSide_Client) != 0) return GatewayCode_ConnectionFailed;
     link.context.reset(context);
     if (SslContext_SetIoHandle(context, &link.ref) != 0) return GatewayCode_ConnectionFailed;
-    if (Ssl_LoadCredentials(context, keyFilePath) != 0) return GatewayCode_KeyFile;
-    return GatewayCode_Ok;
+    // One reading of the file serves both.
+    KeyFileBlocks keyFile;
+    const bool loaded = keyFile.Read(keyFilePath) == 0 &&
+                        Ssl_LoadTrustedRoots(context, keyFile) == 0 &&
+                        Ssl_LoadIdentity(context, keyFile) == 0;
+    return loaded ? GatewayCode_Ok : GatewayCode_KeyFile;
 }
 
 bool AnnounceMode(const Link& link, uint8_t mode) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "framework/text.h"
+#include "plugins/gateway_access.h"
 
 namespace {
 
@@ -59,6 +60,15 @@ std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& se
                 static_cast<BexlowField>(field),
                 Text_Format("The %s cannot hold \"%s\", which would begin another setting.",
                             {kFieldNames[field], *end})};
+        }
+    }
+    const std::pair<BexlowField, size_t> limits[] = {{BexlowField_StoreName, kMaxStoreNameLength},
+                                                     {BexlowField_Host, kMaxHostLength}};
+    for (const auto& [field, maxLength] : limits) {
+        if (values[field].size() > maxLength) {
+            return BexlowSettingsFault{
+                field, Text_Format("The %s may hold at most %s characters.",
+                                   {kFieldNames[field], std::to_string(maxLength)})};
         }
     }
     if (!BexlowMode_Of(settings.mode)) {

@@ -50,8 +50,9 @@ struct BexlowSettingsFault {
     std::string message;
 };
 
-// A value may hold anything but "&" followed by a key and "=", where the text would end it, and the
-// mode must be one. The empty values are for the validation to judge.
+// A value may hold anything but "&" followed by a key and "=", where the text would end it; the
+// store name and the host may be no longer than the gateway takes, and the mode must be one. The
+// empty values are for the validation to judge.
 std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& settings);
 
 // The key file is not looked at.

@@ -15,6 +15,7 @@ constexpr std::string_view kPortKey = "Halvern_Port";
 constexpr std::string_view kPreauthorizeKey = "Halvern_ChargeType";
 constexpr std::string_view kTestStoreKey = "Halvern_Result";
 constexpr std::string_view kKeyTextKey = "Halvern_KeyFile";
+constexpr std::string_view kKeyTextStart = "&Halvern_KeyFile=";
 
 constexpr std::string_view kYes = "Yes";
 constexpr std::string_view kNo = "No";
@@ -32,7 +33,9 @@ bool IsYesOrNo(const NameValueList& list, std::string_view key) {
 }  // namespace
 
 bool HalvernSettings_Parse(NameValueList& list, std::string_view text) {
-    const bool whole = NameValueList_Parse(list, text);
+    // The key file's text is not escaped, so its line ends are not the settings' own: only the
+    // pairs before it are judged.
+    const bool whole = NameValueList_Parse(list, text.substr(0, text.find(kKeyTextStart)));
 
     // The last pair of a name counts, so a key file with "&Halvern_Host=" in it would otherwise
     // choose where card numbers are sent.
@@ -45,7 +48,7 @@ bool HalvernSettings_Parse(NameValueList& list, std::string_view text) {
 WipedText HalvernSettings_Serialize(const NameValueList& list, std::string_view keyText) {
     WipedText text;
     NameValueList_Serialize(list, text);
-    text.append("&").append(kKeyTextKey).append("=").append(keyText);
+    text.append(kKeyTextStart).append(keyText);
     return text;
 }
 

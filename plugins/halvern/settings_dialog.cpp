@@ -1,14 +1,18 @@
 #include "plugins/halvern/settings_dialog.h"
 
 #include "framework/key_file.h"
+#include "framework/text.h"
 #include "framework/ui/help.h"
+#include "framework/ui/resources.h"
+#include "plugins/gateway_access.h"
 #include "plugins/halvern/resource_ids.h"
 
 namespace {
 
-constexpr size_t kMaxStoreNameLength = 50;
-constexpr size_t kMaxHostLength = 50;
-constexpr size_t kMaxPortLength = 5;
+// What the edits take. The gateway takes less of a store name and a host, which OK then refuses.
+constexpr size_t kStoreNameEditLength = 50;
+constexpr size_t kHostEditLength = 50;
+constexpr size_t kPortEditLength = 5;
 
 }  // namespace
 
@@ -16,11 +20,11 @@ CHalvernSettingsDlg::CHalvernSettingsDlg(HWND parent) : Dialog(IDD_SETTINGS, par
 
 void CHalvernSettingsDlg::DoDataExchange(const DataExchange& exchange) {
     exchange.Text(IDC_KEY_FILE, settings_.keyFilePath);
-    exchange.Text(IDC_STORE_NAME, settings_.storeName, kMaxStoreNameLength);
+    exchange.Text(IDC_STORE_NAME, settings_.storeName, kStoreNameEditLength);
     exchange.Check(IDC_PREAUTHORIZE, settings_.preauthorize);
     exchange.Check(IDC_TEST_STORE, settings_.testStore);
-    exchange.Text(IDC_PORT, settings_.port, kMaxPortLength);
-    exchange.Text(IDC_HOST, settings_.host, kMaxHostLength);
+    exchange.Text(IDC_PORT, settings_.port, kPortEditLength);
+    exchange.Text(IDC_HOST, settings_.host, kHostEditLength);
 }
 
 bool CHalvernSettingsDlg::OnInitDialog() {
@@ -33,14 +37,27 @@ void CHalvernSettingsDlg::OnOK() {
     if (settings_.storeName.empty()) {
         return Refuse(IDC_STORE_NAME, IDS_NO_STORE_NAME, IDS_SETTINGS_CAPTION);
     }
+    if (settings_.storeName.size() > kMaxStoreNameLength) {
+        return RefuseTooLong(IDC_STORE_NAME, "Store Name", kMaxStoreNameLength);
+    }
     if (settings_.keyFilePath.empty()) {
         return Refuse(IDC_KEY_FILE, IDS_NO_KEY_FILE, IDS_SETTINGS_CAPTION);
     }
     if (!KeyFile_CanOpen(settings_.keyFilePath)) {
         return Refuse(IDC_KEY_FILE, IDS_BAD_KEY_FILE, IDS_SETTINGS_CAPTION);
     }
+    if (settings_.host.size() > kMaxHostLength) {
+        return RefuseTooLong(IDC_HOST, "Host", kMaxHostLength);
+    }
     HalvernSettings_ToList(settings_, list_);
     Dialog::OnOK();
+}
+
+void CHalvernSettingsDlg::RefuseTooLong(int controlId, std::string_view field,
+                                        size_t maxLength) const {
+    const std::string text =
+        Text_Format(Resource_String(IDS_TOO_LONG), {field, std::to_string(maxLength)});
+    Refuse(controlId, text, IDS_SETTINGS_CAPTION);
 }
 
 void CHalvernSettingsDlg::OnClick(int id) {

@@ -20,6 +20,7 @@ private:
     void OnClick(int id) override;
     bool OnHelpInfo() override;
     void OnBrowseKeyFile();
+    void RefuseTooLong(int controlId, std::string_view field, size_t maxLength) const;
 
     NameValueList list_;
     HalvernSettings settings_;

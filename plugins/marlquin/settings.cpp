@@ -32,5 +32,6 @@ std::optional<std::string> MarlquinSettings_CertifiedPage(std::string_view plain
     std::string number;
     if (!NameValueList_Parse(list, plain)) return std::nullopt;
     if (!NameValueList_Get(list, kMerchantNumberKey, number)) return std::nullopt;
-    return Text_Format("/cgi-bin/certified.mhtml?merchant_number=%s", {UrlEscape(number)});
+    return Text_Format("/cgi-bin/certified.mhtml?merchant_number=%s",
+                       {UrlEscapeQueryValue(number)});
 }

@@ -126,6 +126,17 @@ TEST_P(Object, EveryMethodIsReachedThroughIDispatch) {
     EXPECT_EQ(image.Address()->vt, gateway.Logo("").type);
     EXPECT_EQ(Bstr_ToText(address.Get()), gateway.SignUp().address);
     if (image.Address()->vt == VT_ARRAY) image.Address()->vt |= VT_UI1;  // so that it can be freed
+
+    // The interface ID is reserved: any other than IID_NULL reaches no method.
+    Bstr unnamed;
+    VARIANT nameOut = Out(unnamed);
+    DISPPARAMS parameters = {&nameOut, nullptr, 1, 0};
+    for (const IID& reserved : {IID_IDispatch, __uuidof(IPaymentGateway)}) {
+        EXPECT_EQ(
+            object->Invoke(2, reserved, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr),
+            DISP_E_UNKNOWNINTERFACE);
+    }
+    EXPECT_EQ(unnamed.Get(), nullptr);
 }
 
 TEST_P(Object, TheTransactionSideHasItsOwnDispatchView) {

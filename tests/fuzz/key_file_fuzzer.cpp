@@ -18,7 +18,10 @@ int LoadFile(ByteView text, SslContext* context) {
     Fuzz_Require(ftruncate(file, 0) == 0 && pwrite(file, text.data(), text.size(), 0) >= 0,
                  "the file can be written");
 
-    return Ssl_LoadCredentials(context, path.c_str());
+    KeyFileBlocks keyFile;
+    RETURN_IF_ERROR(keyFile.Read(path.c_str()));
+    RETURN_IF_ERROR(Ssl_LoadTrustedRoots(context, keyFile));
+    return Ssl_LoadIdentity(context, keyFile);
 }
 
 // Few changes survive base64, so an input may also be the decoded block of the private key.

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "gateway_client/exchange/client_context.h"
+#include "gateway_client/exchange/credentials.h"
 #include "gateway_client/exchange/transport.h"
+#include "ssl/context.h"
 #include "ssl/ssl.h"
 #include "tests/gateway_client/fixture.h"
 #include "tests/support/certificates/certificates.h"
@@ -160,6 +162,74 @@ TEST_F(Exchange, SaysGoodbyeBeforeItClosesTheSocket) {
     gateway_.Script({.staysOpen = true});
     ASSERT_EQ(Process(), 1);
     EXPECT_EQ(gateway_.OnlyVisit().lastBytes, kAlertRecordSize);
+}
+
+// The key file's two loaders, as a program written against the engine calls them, each with the
+// file's path.
+SslContextPtr NewClientContext() {
+    SslContext* context = nullptr;
+    Ssl_CreateClientContext(&context, SslSide_Client);
+    return SslContextPtr(context);
+}
+
+class KeyFileLoaders : public testing::Test {
+protected:
+    ~KeyFileLoaders() override { std::remove(path_.c_str()); }
+
+    const char* FileOf(const std::vector<std::string>& parts) {
+        std::ofstream file(path_, std::ios::binary);
+        for (const std::string& part : parts) file << Bytes_AsText(TestCertificateBytes(part));
+        return path_.c_str();
+    }
+
+    static ByteVector DerOf(const CertificateNode* node) {
+        return ToVector({node->der.data, node->der.length});
+    }
+
+    const std::string path_ = "loaded_key_file_" + std::to_string(StandInGateway::Port());
+};
+
+TEST_F(KeyFileLoaders, TrustEveryCertificateInFileOrderAndSetTheChainAndKey) {
+    const char* path = FileOf({"client.pem", "root.pem", "client.key"});
+    const SslContextPtr owner = NewClientContext();
+    SslContext* context = owner.get();
+    ASSERT_EQ(Ssl_LoadTrustedRoots(context, path), 0);
+    ASSERT_NE(context->trustedList, nullptr);
+    EXPECT_EQ(DerOf(context->trustedList), TestCertificateBytes("root.der"));
+    EXPECT_EQ(context->trustedList->trustedIndex, 2U);
+    ASSERT_NE(context->trustedList->next, nullptr);
+    EXPECT_EQ(DerOf(context->trustedList->next), TestCertificateBytes("client.der"));
+    EXPECT_EQ(context->trustedList->next->trustedIndex, 1U);
+    EXPECT_EQ(context->localChain, nullptr);
+    EXPECT_EQ(context->privateKey, nullptr);
+
+    ASSERT_EQ(Ssl_LoadIdentity(context, path), 0);
+    ASSERT_NE(context->localChain, nullptr);
+    EXPECT_EQ(DerOf(context->localChain), TestCertificateBytes("root.der"));
+    ASSERT_NE(context->localChain->next, nullptr);
+    EXPECT_EQ(DerOf(context->localChain->next), TestCertificateBytes("client.der"));
+    EXPECT_NE(context->privateKey, nullptr);
+}
+
+TEST_F(KeyFileLoaders, EachGivesItsOwnCodeForABadFile) {
+    using Codes = std::pair<int, int>;  // of the trusted roots, and of the identity
+    const auto loaders = [](const char* path) {
+        return Codes(Ssl_LoadTrustedRoots(NewClientContext().get(), path),
+                     Ssl_LoadIdentity(NewClientContext().get(), path));
+    };
+    EXPECT_EQ(loaders(nullptr), Codes(SslError_BadArgument, SslError_BadArgument));
+    EXPECT_EQ(loaders("no such file"), Codes(SslError_Io, SslError_Io));
+    EXPECT_EQ(loaders(FileOf({"client.pem", "root.pem"})), Codes(0, SslError_NoPrivateKey));
+    EXPECT_EQ(loaders(FileOf({"expired_server.pem", "root.pem", "expired_server.key"})),
+              Codes(0, 0));
+
+    std::ofstream(path_, std::ios::binary)
+        << "-----BEGIN CERTIFICATE-----\nQUJ\n-----END CERTIFICATE-----\n";
+    EXPECT_EQ(loaders(path_.c_str()), Codes(SslError_BadCertificate, SslError_NoPrivateKey));
+
+    const char* path = FileOf({"client.pem", "client.key"});
+    EXPECT_EQ(Ssl_LoadTrustedRoots(nullptr, path), SslError_BadArgument);
+    EXPECT_EQ(Ssl_LoadIdentity(nullptr, path), SslError_BadArgument);
 }
 
 // A handshake succeeds just as well with secrets that anyone can guess.

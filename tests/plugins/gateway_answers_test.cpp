@@ -1,10 +1,13 @@
 // What the host and the merchant are told, through the built Halvern.dll and Bexlow.dll, of an
 // answer that approves nothing, of a gateway that falls silent, and of an account that does not fit
-// the gateway client's records.
+// the gateway client's records; and what the host is given of the merchant's key file.
 #include <chrono>
+#include <regex>
+#include <sstream>
 
 #include "framework/url_escape.h"
 #include "tests/plugins/card_plugin_test.h"
+#include "tests/support/certificates/certificates.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ struct HalvernWays {
     // The code of an amount that is not above zero, and the type in which amounts go out.
     static constexpr const char* kNoAmountCode = "7003";
     using WireAmount = float;
+    // What comes before the key file's text in the stored settings.
+    static constexpr std::string_view kKeyText = "&Halvern_KeyFile=";
 };
 
 struct BexlowWays {
@@ -60,6 +65,7 @@ struct BexlowWays {
 
     static constexpr const char* kNoAmountCode = "4034";
     using WireAmount = double;
+    static constexpr std::string_view kKeyText = "&pem=";
 };
 
 template <typename Ways>
@@ -165,6 +171,41 @@ TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGatewa
     EXPECT_EQ(this->gateway.OnlyVisit().Number("TOTAL"),
               static_cast<typename TypeParam::WireAmount>(0.01));
     this->Messages();
+}
+
+// A short chain and its key, all within the part of the file that the settings keep.
+TYPED_TEST(GatewayAnswers, TheHostKeepsTheKeyFileUpToItsKeyAndNothingOfTheKey) {
+    const std::string certificate(Bytes_AsText(TestCertificateBytes("server512.pem")));
+    const std::string key(Bytes_AsText(TestCertificateBytes("server512.key")));
+    const std::string path = "C:\\short_chain.pem";
+    ASSERT_LT(std::regex_replace(certificate + key, std::regex("\n"), "\r\n").size(), 2048U);
+    ASSERT_NE(key.find("PRIVATE KEY"), key.npos);
+
+    const std::pair<const char*, const char*> lineEnds[] = {
+        {"\n", "\n"}, {"\r\n", "\n"}, {"\r", "\r"}};  // as written, and as read
+    for (const auto& [written, read] : lineEnds) {
+        const auto withEnds = [&](const std::string& text, const char* end) {
+            return std::regex_replace(text, std::regex("\n"), end);
+        };
+        std::ofstream(path, std::ios::binary) << withEnds(certificate + key, written);
+        const int encrypted = this->desk.cipher.encryptCalls;
+        this->Configure({.keyFile = path});
+
+        ASSERT_EQ(this->desk.cipher.encryptCalls, encrypted + 1);
+        const std::string& plain = this->desk.cipher.lastEncrypted;
+        EXPECT_TRUE(plain.ends_with(std::string(TypeParam::kKeyText) + withEnds(certificate, read)))
+            << plain;
+        EXPECT_EQ(plain.find("PRIVATE KEY"), plain.npos);
+        std::istringstream keyLines(key);
+        for (std::string line; std::getline(keyLines, line);) {
+            if (!line.starts_with("-----")) {
+                EXPECT_EQ(plain.find(line), plain.npos) << line;
+            }
+        }
+        EXPECT_EQ(this->desk.gateway.Validate(this->desk.settings), 1) << written;
+        EXPECT_EQ(this->Messages(), ShownMessages());
+    }
+    std::filesystem::remove(path);
 }
 
 // This build waits only a few seconds for the gateway, where the product waits two minutes.

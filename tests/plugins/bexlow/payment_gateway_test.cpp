@@ -66,7 +66,7 @@ TEST_F(BexlowSettings, TheDialogComesBackAsTypedWhenTheKeyFileCannotBeOpened) {
     EXPECT_EQ(Messages(), ShownMessages{Notice("Invalid KeyFile parameter!")});
 }
 
-TEST_F(BexlowSettings, AValueThatWouldNotReadBackAsTypedIsRefusedAtOK) {
+TEST_F(BexlowSettings, AValueThatWouldNotReadBackOrThatTheGatewayRefusesIsRefusedAtOK) {
     const std::string cannotHold = "\", which would begin another setting.";
     const struct {
         MerchantAccount account;
@@ -82,6 +82,14 @@ TEST_F(BexlowSettings, AValueThatWouldNotReadBackAsTypedIsRefusedAtOK) {
          "Live",
          "The Key file cannot hold \"&host=" + cannotHold,
          Bexlow_KeyFile},
+        {{.storeName = std::string(40, 's')},
+         "Live",
+         "The Storename may hold at most 39 characters.",
+         Bexlow_StoreName},
+        {{.host = std::string(40, 'h')},
+         "Live",
+         "The Host may hold at most 39 characters.",
+         Bexlow_Host},
         {{}, "test", "The Mode must be Test or Live.", Bexlow_Mode},
         {{}, "Demo", "The Mode must be Test or Live.", Bexlow_Mode},
     };

@@ -73,6 +73,27 @@ TEST(BexlowSettings, WhatTheCheckAcceptsReadsBackAndTheRestNamesItsField) {
               "The Storename cannot hold \"&mode=\", which would begin another setting.");
 }
 
+TEST(BexlowSettings, AStoreNameOrHostLongerThanTheGatewayTakesIsRefused) {
+    const std::string longest(39, 'x'), tooLong(40, 'x');
+    const BexlowSettings usual = {"s", "k", "h", "1", "Sale", "Test"};
+    const std::string longText(1100, 'x');
+    EXPECT_EQ(BexlowSettings_Check({longest, longText, longest, longText, longText, "Live"}),
+              std::nullopt);
+
+    const std::pair<std::string BexlowSettings::*, BexlowField> limited[] = {
+        {&BexlowSettings::storeName, BexlowField_StoreName},
+        {&BexlowSettings::host, BexlowField_Host}};
+    for (const auto& [text, field] : limited) {
+        BexlowSettings settings = usual;
+        settings.*text = tooLong;
+        const auto fault = BexlowSettings_Check(settings);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->field, field);
+    }
+    EXPECT_EQ(BexlowSettings_Check({tooLong, "k", "h", "1", "Sale", "Test"})->message,
+              "The Storename may hold at most 39 characters.");
+}
+
 TEST(BexlowSettings, OnlyTheExactWordsAreAMode) {
     EXPECT_EQ(BexlowMode_Of("Test"), BexlowMode_Test);
     EXPECT_EQ(BexlowMode_Of("Live"), BexlowMode_Live);

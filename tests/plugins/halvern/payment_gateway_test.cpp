@@ -71,15 +71,26 @@ TEST_F(HalvernSettings, OkIsRefusedUntilStoreAndKeyFileAreRight) {
         });
     };
     mend(Halvern_StoreName, "");
-    mend(Halvern_StoreName, "Main");
+    mend(Halvern_StoreName, std::string(40, 's'));
+    mend(Halvern_StoreName, std::string(39, 's'));
     mend(Halvern_KeyFile, "C:\\no such file.pem");
-    mend(Halvern_KeyFile, StandInGateway::KeyFile());
+    merchant.Then([=](const Screen& dialog) {
+        dialog.Type(Halvern_Host, std::string(40, 'h'));
+        dialog.Type(Halvern_KeyFile, StandInGateway::KeyFile());
+        dialog.Press(IDOK);
+    });
+    mend(Halvern_Host, std::string(39, 'h'));
     desk.Configure();
 
     EXPECT_EQ(Messages(), (ShownMessages{Refusal("Please enter the Store Name!"),
+                                         Refusal("The Store Name may hold at most 39 characters."),
                                          Refusal("Please enter the Key File Path!"),
-                                         Refusal("Invalid KeyFile Path or Name")}));
+                                         Refusal("Invalid KeyFile Path or Name"),
+                                         Refusal("The Host may hold at most 39 characters.")}));
     EXPECT_EQ(desk.gateway.Validate(desk.settings), 1);
+    const std::string shown = desk.gateway.Display(desk.settings).value();
+    EXPECT_TRUE(shown.starts_with("Store Name: " + std::string(39, 's') + "\r\n")) << shown;
+    EXPECT_NE(shown.find("\r\nHost: " + std::string(39, 'h') + "\r\n"), shown.npos) << shown;
 }
 
 TEST_F(HalvernSettings, BrowseChangesNothingButThePath) {

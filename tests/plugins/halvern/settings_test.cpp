@@ -56,7 +56,9 @@ TEST(HalvernSettings, Completeness) {
         {Changed("Yes", "yes"), false},
         {Changed("=No", "=Not"), false},
         {Changed("&Halvern_Result=No", ""), false},
-        {kComplete + "&Halvern_KeyFile=a\rb", false},
+        {kComplete + "&Halvern_KeyFile=a\rb", true},
+        {kComplete + "&Halvern_KeyFile=a\r", true},
+        {"Halvern_Configfile=Main\r&Halvern_KeyFile=", false},
     };
     for (const auto& [text, complete] : cases) {
         EXPECT_EQ(HalvernSettings_AreComplete(text), complete) << text;

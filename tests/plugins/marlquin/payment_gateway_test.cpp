@@ -44,7 +44,7 @@ TEST_F(Marlquin, AsksForBothValuesAndStoresThem) {
     });
     merchant.Then([](const Screen& dialog) {
         EXPECT_EQ(dialog.FocusedId(), Marlquin_MerchantNumber);
-        dialog.Type(Marlquin_MerchantNumber, " A&B=\xE9%s");
+        dialog.Type(Marlquin_MerchantNumber, " A&B=x+y\xE9%s");
         dialog.Press(IDOK);
     });
     merchant.Then([](const Screen& dialog) {
@@ -56,12 +56,12 @@ TEST_F(Marlquin, AsksForBothValuesAndStoresThem) {
 
     EXPECT_EQ(merchant.messages, (ShownMessages{Refusal("Please enter the Merchant Number!"),
                                                 Refusal("Please select a language!")}));
-    EXPECT_EQ(Plain(stored), "MerchantNumber=%20A%26B%3D%E9%25s&language=french");
+    EXPECT_EQ(Plain(stored), "MerchantNumber=%20A%26B%3Dx+y%E9%25s&language=french");
     EXPECT_EQ(gateway.Validate(stored), 1);
     EXPECT_TRUE(gateway.Display(stored)->starts_with(
-        "Merchant Number:  A&B=\xE9%s\r\nLanguage: French\r\n\r\n\r\nNOTE:"));
-    EXPECT_EQ(gateway.Logo(stored).target,
-              MARLQUIN_SECURE_SITE "/cgi-bin/certified.mhtml?merchant_number=%20A%26B%3D%E9%25s");
+        "Merchant Number:  A&B=x+y\xE9%s\r\nLanguage: French\r\n\r\n\r\nNOTE:"));
+    EXPECT_EQ(gateway.Logo(stored).target, MARLQUIN_SECURE_SITE
+              "/cgi-bin/certified.mhtml?merchant_number=%20A%26B%3Dx%2By%E9%25s");
 }
 
 TEST_F(Marlquin, StartsFromTheStoredValuesAndKeepsOnlyItsOwnTwo) {

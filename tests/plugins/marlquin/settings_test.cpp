@@ -30,6 +30,10 @@ TEST(MarlquinSettings, CertifiedPageNeedsAMerchantNumberInAWholeText) {
               "/cgi-bin/certified.mhtml?merchant_number=");
     EXPECT_EQ(MarlquinSettings_CertifiedPage("language=french"), std::nullopt);
     EXPECT_EQ(MarlquinSettings_CertifiedPage("MerchantNumber=1&\r"), std::nullopt);
+
+    // A form decoder would read "+" as a blank and "%" as an escape; nothing else changes for it.
+    EXPECT_EQ(MarlquinSettings_CertifiedPage("MerchantNumber=M 1%262%3Dx+y%25%2B*-./@_#?;%E9"),
+              "/cgi-bin/certified.mhtml?merchant_number=M%201%262%3Dx%2By%25%2B*-./@_%23%3F%3B%E9");
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string StandInCipher::Decipher(std::string_view storedText) {
 
 STDMETHODIMP StandInCipher::Encrypt(BSTR plainText, VARIANT* result) {
     ++encryptCalls;
-    return encryptFails ? E_FAIL : Answer(result, Encipher(Bstr_ToText(plainText)));
+    lastEncrypted = Bstr_ToText(plainText);
+    return encryptFails ? E_FAIL : Answer(result, Encipher(lastEncrypted));
 }
 
 STDMETHODIMP StandInCipher::Decrypt(BSTR encipheredText, VARIANT* result) {

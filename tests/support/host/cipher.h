@@ -2,6 +2,8 @@
 // missing component, have none.
 #pragma once
 
+#include <string>
+
 #include "framework/host_contract.h"
 #include "tests/support/host/com_basics.h"
 
@@ -21,6 +23,7 @@ public:
 
     int encryptCalls = 0;
     int decryptCalls = 0;
+    std::string lastEncrypted;  // the plain text that it was last given to encipher
 
 private:
     STDMETHODIMP Encrypt(BSTR plainText, VARIANT* result) override;
