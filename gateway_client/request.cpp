@@ -26,6 +26,11 @@ bool Answer::Has(const char* name) const {
     return MessageTable_Get(table_.get(), name, nullptr) != nullptr;
 }
 
+bool Answer::IsRepeated(const char* name) const {
+    const MessageField* field = MessageTable_FindEntry(table_.get(), table_->hashName(name), name);
+    return field && field->timesSet > 1;
+}
+
 const char* Answer::Text(const char* name) {
     return static_cast<const char*>(Find(name, FieldType_Text));
 }

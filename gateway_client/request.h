@@ -18,6 +18,9 @@ public:
     // The field is there, whatever its type.
     bool Has(const char* name) const;
 
+    // The answer held the name more than once, whatever the types; the value read is the last.
+    bool IsRepeated(const char* name) const;
+
     // The code with which the gateway refused the request, if it did.
     std::optional<int32_t> ErrorCode() { return Integer("ENUM"); }
 

@@ -21,11 +21,12 @@ struct BexlowOutcome {
     std::string paymentStatus;
     std::string reference;  // empty when the gateway gave none
     std::string errorText;
+    bool startsTransaction = false;  // by TransactionType_StartsTransaction
 };
 
-// Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
-// settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
-// Settings whose mode is neither "Test" nor "Live" send nothing either.
+// Sends the payment and waits for the answer. `warn` hears beforehand of a missing reference, which
+// is for the gateway to judge. Unusable settings, and settings whose mode is neither "Test" nor
+// "Live", send nothing: the outcome's message tells of them.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
 
