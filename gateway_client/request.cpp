@@ -8,9 +8,7 @@
 const void* Answer::Find(const char* name, FieldType type) {
     int actualType = 0;
     const void* value = MessageTable_Get(table_.get(), name, &actualType);
-    if (!value || Field_KindOfType(actualType) == type) return value;
-    damaged_ = true;
-    return nullptr;
+    return Field_KindOfType(actualType) == type ? value : nullptr;
 }
 
 template <typename Number>
