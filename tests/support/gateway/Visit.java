@@ -123,7 +123,7 @@ final class Visit {
         send(channel.getOutputStream(), frame.put(fields).put(script.tail).array());
     }
 
-    // At once, or byte by byte, each in a record of its own.
+    // At once, or byte by byte, each in a write of its own, which SSL makes a record of its own.
     private void send(OutputStream out, byte[] bytes) throws IOException {
         if (script.trickleMs == 0) {
             out.write(bytes);
