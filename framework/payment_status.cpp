@@ -46,10 +46,16 @@ bool PaymentStatus_MoneyHasMoved(std::string_view status) {
            status == kPaymentRefunded;
 }
 
+bool TransactionType_StartsTransaction(TransactionType type) {
+    return type == TransactionType_Sale || type == TransactionType_PreAuthorization;
+}
+
 void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome) {
     if (!outcome.approved && PaymentStatus_MoneyHasMoved(record.status)) return;
     record.status = outcome.status;
-    if (outcome.reference.empty()) return;
+    const bool isNew = outcome.approved && outcome.startsTransaction;
+    if (isNew) record.isNewTransaction = true;
+    if (outcome.reference.empty() && !isNew) return;
     record.authorizationCode = outcome.reference;
     record.orderIdentifier = outcome.reference;
 }

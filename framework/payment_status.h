@@ -39,12 +39,17 @@ std::string_view PaymentStatus_AfterApproval(TransactionType type);
 // True for the words of an order on which money has moved: it has been taken, held or paid back.
 bool PaymentStatus_MoneyHasMoved(std::string_view status);
 
+// A sale or a pre-authorization starts a transaction of its own; the other two act on the one that
+// the authorization code names.
+bool TransactionType_StartsTransaction(TransactionType type);
+
 // What the host holds of an order's payment. The three describe one and the same transaction. An
-// empty text is one that the host keeps as it has it.
+// empty text is one that the host keeps as it has it, unless the code and the identifier are new.
 struct PaymentRecord {
     std::string status;
     std::string authorizationCode;
     std::string orderIdentifier;
+    bool isNewTransaction = false;  // the code and identifier replace the host's even when empty
 };
 
 // What one Submit came to.
@@ -52,10 +57,14 @@ struct SubmitOutcome {
     bool approved = false;
     std::string_view status;     // what the Submit makes of the order
     std::string_view reference;  // the gateway's; empty when it gave none, or never answered
+
+    // By TransactionType_StartsTransaction of the Submit's type.
+    bool startsTransaction = false;
 };
 
 // Brings the record up to date after a Submit. Once money has moved on the order, only an approval
 // changes it: a decline or a failure then says nothing about the money that was taken or held, and
 // must not make the host forget the reference that names it. Where the record does change, the
-// Submit's reference becomes both the code and the identifier; without one, the old ones stay.
+// Submit's reference becomes both the code and the identifier; without one, the old ones stay,
+// except after an approval that started a transaction, which an older reference does not name.
 void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome);

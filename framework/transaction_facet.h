@@ -26,13 +26,14 @@ struct HostResults {
     BSTR* additionalInfo;
 };
 
-// Each text of the payment that is not empty replaces the host's; an empty one leaves it as it is.
+// Each text of the payment that is not empty replaces the host's; an empty one leaves it as it is,
+// unless it is the code or identifier of a new transaction.
 inline void HostResults_HandBack(const HostResults& host, const PaymentRecord& payment) {
+    if (!payment.status.empty()) Bstr_Replace(host.paymentStatus, payment.status);
     for (const auto& [variable, text] :
-         {std::pair{host.paymentStatus, &payment.status},
-          std::pair{host.authorizationCode, &payment.authorizationCode},
+         {std::pair{host.authorizationCode, &payment.authorizationCode},
           std::pair{host.orderIdentifier, &payment.orderIdentifier}}) {
-        if (!text->empty()) Bstr_Replace(variable, *text);
+        if (!text->empty() || payment.isNewTransaction) Bstr_Replace(variable, *text);
     }
 }
 

@@ -102,6 +102,9 @@ struct PaymentAnswer {
 
     // "ENUM", "FRAUD" or "APPROVAL" came in another type than the one read here.
     bool hasMistypedVerdict;
+
+    // One of them came more than once, whatever the values.
+    bool hasRepeatedVerdict;
 };
 
 PaymentAnswer ReadPaymentAnswer(Answer& answer) {
@@ -121,6 +124,8 @@ PaymentAnswer ReadPaymentAnswer(Answer& answer) {
     fields.hasMistypedVerdict = (!fields.errorCode && answer.Has("ENUM")) ||
                                 (!fields.fraudFlags && answer.Has("FRAUD")) ||
                                 (!fields.approval && answer.Has("APPROVAL"));
+    fields.hasRepeatedVerdict =
+        answer.IsRepeated("ENUM") || answer.IsRepeated("FRAUD") || answer.IsRepeated("APPROVAL");
     return fields;
 }
 
@@ -171,10 +176,21 @@ bool IsApproval(const PaymentAnswer& fields) {
     return !fields.fraudFlags && fields.approval && fields.approval[0] == 'Y';
 }
 
-// The verdict stands even when there is no memory for a text that comes with it.
+// An answer from which the gateway's verdict cannot be told. Its reference, if it brought one, is
+// how the merchant finds the transaction in the gateway's records.
+int ReportUnreadable(OrderRecord& order, const PaymentAnswer& fields) {
+    if (fields.reference) Field_Store(order.gatewayReference, fields.reference);
+    return Record_Report(&order, GatewayCode_UnreadableAnswer);
+}
+
+// The gateway declines with an error code, a fraud flag or an approval text that starts with 'N',
+// and approves with one that starts with 'Y'. Any other answer gives no verdict. The verdict stands
+// even when there is no memory for a text that comes with it.
 int StoreAnswer(OrderRecord& order, Answer& answer) {
     const PaymentAnswer fields = ReadPaymentAnswer(answer);
     if (fields.time) Field_Store(order.answerTime, fields.time);
+    // Which of two verdicts the gateway meant cannot be told, so neither counts.
+    if (fields.hasRepeatedVerdict) return ReportUnreadable(order, fields);
     if (fields.errorCode) {
         order.lastResult = *fields.errorCode;
         return 0;
@@ -182,21 +198,19 @@ int StoreAnswer(OrderRecord& order, Answer& answer) {
     // A verdict field of another type, or the part of an answer that could not be read, may hide
     // a refusal or a fraud flag: such an answer approves nothing.
     if (fields.hasMistypedVerdict || (IsApproval(fields) && !answer.IsWhole())) {
-        return Record_Report(&order, GatewayCode_UnreadableAnswer);
+        return ReportUnreadable(order, fields);
     }
     if (fields.reference) Field_Store(order.gatewayReference, fields.reference);
 
+    std::string_view text = fields.approval ? fields.approval : "";
     if (fields.fraudFlags) {
         StoreFraud(order, *fields.fraudFlags, fields.fraudText);
-    } else if (fields.approval) {
-        std::string_view text = fields.approval;
-        if (Skip(text, 'N')) {
-            StoreDecline(order, text);
-        } else if (Skip(text, 'Y')) {
-            StoreApproval(order, text, fields);
-        }
-    } else if (answer.IsDamaged()) {
-        return Record_Report(&order, GatewayCode_UnreadableAnswer);
+    } else if (Skip(text, 'N')) {
+        StoreDecline(order, text);
+    } else if (Skip(text, 'Y')) {
+        StoreApproval(order, text, fields);
+    } else {
+        return ReportUnreadable(order, fields);
     }
     return 1;
 }

@@ -8,9 +8,7 @@
 const void* Answer::Find(const char* name, FieldType type) {
     int actualType = 0;
     const void* value = MessageTable_Get(table_.get(), name, &actualType);
-    if (!value || Field_KindOfType(actualType) == type) return value;
-    damaged_ = true;
-    return nullptr;
+    return Field_KindOfType(actualType) == type ? value : nullptr;
 }
 
 template <typename Number>
@@ -24,6 +22,11 @@ std::optional<Number> Answer::FindNumber(const char* name, FieldType type) {
 
 bool Answer::Has(const char* name) const {
     return MessageTable_Get(table_.get(), name, nullptr) != nullptr;
+}
+
+bool Answer::IsRepeated(const char* name) const {
+    const MessageField* field = MessageTable_FindEntry(table_.get(), table_->hashName(name), name);
+    return field && field->timesSet > 1;
 }
 
 const char* Answer::Text(const char* name) {

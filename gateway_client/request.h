@@ -7,8 +7,8 @@
 #include "gateway_client/records.h"
 #include "gateway_client/wire/field_codec.h"
 
-// A field that is not of the type asked for counts as absent, and marks the answer as damaged. A
-// field's type is the kind of value that its marker gives (Field_KindOfType).
+// A field that is not of the type asked for counts as absent. A field's type is the kind of value
+// that its marker gives (Field_KindOfType).
 class Answer {
 public:
     const char* Text(const char* name);  // null when absent; lasts as long as the answer
@@ -18,11 +18,11 @@ public:
     // The field is there, whatever its type.
     bool Has(const char* name) const;
 
+    // The answer held the name more than once, whatever the types; the value read is the last.
+    bool IsRepeated(const char* name) const;
+
     // The code with which the gateway refused the request, if it did.
     std::optional<int32_t> ErrorCode() { return Integer("ENUM"); }
-
-    // It could not be read to its end, or one of the fields asked for so far was mistyped.
-    bool IsDamaged() const { return damaged_ || !whole_; }
 
     // It was read to its end: no field can be missing that the gateway sent.
     bool IsWhole() const { return whole_; }
@@ -36,7 +36,6 @@ private:
     std::optional<Number> FindNumber(const char* name, FieldType type);
 
     MessageTablePtr table_;
-    bool damaged_ = false;
     bool whole_ = false;
 };
 

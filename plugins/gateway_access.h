@@ -113,3 +113,13 @@ inline std::string Gateway_LargestAmountRule() {
     constexpr double kCent = 0.01;
     return "at most " + Text_WithTwoDecimals(kFirstAmountBeyondCents - kCent);
 }
+
+// What the merchant must be told, after the words for a failure, when the gateway may have taken
+// the request all the same: after a cut line or an answer without a verdict that can be told. The
+// answer's reference, if it brought one, is what the gateway's records know the transaction by.
+inline std::string Error_ChargeWarning(int code, const std::string& reference) {
+    if (code != GatewayCode_ConnectionFailed && code != GatewayCode_UnreadableAnswer) return {};
+    const std::string named = reference.empty() ? "" : "for reference " + reference + " ";
+    return " The card may have been charged: look " + named +
+           "in the gateway's records before you submit again.";
+}

@@ -45,8 +45,8 @@ bool TradeFrames(const Link& link, const WireBuffer& request, SslsFrame& header,
                SslsFrame_Send(context, &header, request.data, request.length) &&
                SslsFrame_Receive(context, &header, &answer);
     }
-    return SslsFrame_SendPlain(link.ref.socket, &header, request.data, request.length) &&
-           SslsFrame_ReceivePlain(link.ref.socket, &header, &answer);
+    return SslsFrame_SendPlain(link.ref, &header, request.data, request.length) &&
+           SslsFrame_ReceivePlain(link.ref, &header, &answer);
 }
 
 }  // namespace
@@ -60,7 +60,10 @@ int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, W
     if (mode == TransportMode_Ssl) {
         if (const int code = PrepareSsl(link, keyFilePath); code != GatewayCode_Ok) return code;
     }
-    link.ref.socket = Tcp_Connect(host, port);
+    // One deadline for all that follows, so that a gateway cannot stretch the exchange by sending
+    // its bytes one at a time.
+    link.ref.deadline = Deadline_OfExchange();
+    link.ref.socket = Tcp_Connect(host, port, link.ref.deadline);
     if (link.ref.socket == kInvalidSocket) return GatewayCode_CannotConnect;
 
     // Only an empty answer is not adopted, and that has no block to free.

@@ -94,9 +94,18 @@ int SslsFrame_Receive(SslContext* context, SslsFrame* header, uint8_t** outPaylo
 
 int SslsFrame_SendPlain(SocketId socket, SslsFrame* header, const uint8_t* payload,
                         uint32_t length) {
-    return SendFrame(SocketRef{socket}, header, payload, length);
+    return SslsFrame_SendPlain(SocketRef{socket}, header, payload, length);
 }
 
 int SslsFrame_ReceivePlain(SocketId socket, SslsFrame* header, uint8_t** outPayload) {
-    return ReceiveFrame(SocketRef{socket}, header, outPayload);
+    return SslsFrame_ReceivePlain(SocketRef{socket}, header, outPayload);
+}
+
+int SslsFrame_SendPlain(const SocketRef& ref, SslsFrame* header, const uint8_t* payload,
+                        uint32_t length) {
+    return SendFrame(ref, header, payload, length);
+}
+
+int SslsFrame_ReceivePlain(const SocketRef& ref, SslsFrame* header, uint8_t** outPayload) {
+    return ReceiveFrame(ref, header, outPayload);
 }

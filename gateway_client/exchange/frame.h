@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "gateway_client/exchange/socket.h"
+#include "gateway_client/exchange/transport.h"
 #include "gateway_client/variant.h"
 #include "ssl/ssl.h"
 
@@ -27,3 +27,8 @@ int SslsFrame_Receive(SslContext* context, SslsFrame* header, uint8_t** outPaylo
 int SslsFrame_SendPlain(SocketId socket, SslsFrame* header, const uint8_t* payload,
                         uint32_t length);
 int SslsFrame_ReceivePlain(SocketId socket, SslsFrame* header, uint8_t** outPayload);
+
+// The same by the deadline of the SocketRef.
+int SslsFrame_SendPlain(const SocketRef& ref, SslsFrame* header, const uint8_t* payload,
+                        uint32_t length);
+int SslsFrame_ReceivePlain(const SocketRef& ref, SslsFrame* header, uint8_t** outPayload);

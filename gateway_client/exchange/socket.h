@@ -36,6 +36,10 @@ std::optional<uint32_t> Socket_Resolve(const char* host);
 // receives gives up after `waitMs` milliseconds, and fails then.
 SocketId Socket_Open(uint32_t waitMs);
 
+// Gives the later sends and receives another wait. The systems take a wait of 0 for none at all, so
+// it must be 1 or more.
+void Socket_SetWait(SocketId socket, uint32_t waitMs);
+
 // Gives up, too, when the peer has not taken the connection within `waitMs`.
 bool Socket_Connect(SocketId socket, uint32_t address, uint16_t port, uint32_t waitMs);
 void Socket_ShutDown(SocketId socket);

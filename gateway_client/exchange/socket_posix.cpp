@@ -36,11 +36,15 @@ SocketId Socket_Open(uint32_t waitMs) {
     if (opened < 0) return kInvalidSocket;
     const int on = 1;
     setsockopt(opened, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    // A receive or send that waits longer fails with EWOULDBLOCK.
-    const auto wait = Socket_TimeValue<timeval>(waitMs);
-    setsockopt(opened, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    Socket_SetWait(opened, waitMs);
     return opened;
+}
+
+// A receive or send that waits longer fails with EWOULDBLOCK.
+void Socket_SetWait(SocketId socket, uint32_t waitMs) {
+    const auto wait = Socket_TimeValue<timeval>(waitMs);
+    setsockopt(Descriptor(socket), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(Descriptor(socket), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
 }
 
 // A blocking connect waits as long as the system likes, so this one starts the connection without

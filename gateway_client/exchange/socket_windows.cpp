@@ -29,11 +29,15 @@ SocketId Socket_Open(uint32_t waitMs) {
     if (opened == INVALID_SOCKET) return kInvalidSocket;
     const BOOL on = TRUE;
     setsockopt(opened, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-    // A receive or send that waits longer fails with WSAETIMEDOUT.
-    const DWORD wait = waitMs;
-    setsockopt(opened, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
-    setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    Socket_SetWait(static_cast<SocketId>(opened), waitMs);
     return static_cast<SocketId>(opened);
+}
+
+// A receive or send that waits longer fails with WSAETIMEDOUT.
+void Socket_SetWait(SocketId socket, uint32_t waitMs) {
+    const DWORD wait = waitMs;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
 }
 
 // A blocking connect waits as long as the system likes, so this one starts the connection without

@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "gateway_client/exchange/socket.h"
+#include "gateway_client/exchange/wait_limit.h"
 
-// The engine's I/O handle. With `loop`, a callback moves every byte before it returns.
+// The engine's I/O handle. With `loop`, a callback moves every byte before it returns. Past the
+// deadline, a callback fails before it waits.
 struct SocketRef {
     SocketId socket = kInvalidSocket;
     bool loop = true;
+    Deadline deadline;
 };
 
 inline bool SocketRef_GetLoopFlag(const SocketRef* ref) {
@@ -16,8 +19,9 @@ inline bool SocketRef_GetLoopFlag(const SocketRef* ref) {
 }
 
 // A connected socket for Socket_Close, or kInvalidSocket. `host` is a name or a dotted address.
-// Connecting, and every send and receive on the socket, wait kGatewayWaitMilliseconds at most.
-SocketId Tcp_Connect(const char* host, uint16_t port);
+// Connecting, and every send and receive on the socket, wait kGatewayWaitMilliseconds at most;
+// connecting waits no longer than until the deadline.
+SocketId Tcp_Connect(const char* host, uint16_t port, const Deadline& deadline = std::nullopt);
 
 // An SslReadCallback and an SslWriteCallback; `ref` is a SocketRef. A peer that closes is
 // SslError_PeerClosed before the first byte and SslError_Io after it.

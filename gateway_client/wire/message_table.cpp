@@ -99,7 +99,7 @@ MessageField* MessageTable_Insert(MessageTable* table, uint32_t hash, char* name
 
     auto* field = Mem_New<MessageField>();
     if (!field) return nullptr;
-    *field = {.hash = hash, .name = name, .value = value, .type = type};
+    *field = {.hash = hash, .name = name, .value = value, .type = type, .timesSet = 1};
     Link(*table, field);
     ++table->entryCount;
     return field;
@@ -113,6 +113,7 @@ MessageField* MessageTable_Set(MessageTable* table, char* name, void* value, int
         if (field) {
             std::swap(field->value, value);
             field->type = type;
+            ++field->timesSet;
         } else if (MessageField* added = MessageTable_Insert(table, hash, name, value, type)) {
             return added;
         }

@@ -18,6 +18,7 @@ struct MessageField {
     char* name;
     void* value;
     int type;
+    int timesSet;  // how often the message held the name; the value is the last one's
 };
 
 uint32_t MessageTable_HashName(const char* name);

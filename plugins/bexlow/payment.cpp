@@ -42,7 +42,8 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
         return {.message = "Transaction approved!",
                 .approved = true,
                 .paymentStatus = std::string(PaymentStatus_AfterApproval(type)),
-                .reference = reference};
+                .reference = reference,
+                .startsTransaction = TransactionType_StartsTransaction(type)};
     }
     const std::string reason = Order_GetText(order, OrderField_DeclineText);
     return {.message = "Transaction declined!\n" + reason,
@@ -51,12 +52,16 @@ BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
             .errorText = reason};
 }
 
+// A failure is no verdict: whatever the gateway did, it did not decline.
 BexlowOutcome OutcomeOfFailure(const std::string& error) {
-    return {.message = error, .paymentStatus = std::string(kPaymentDeclined), .errorText = error};
+    const std::string status(kPaymentNotReceivedYet);
+    return {.message = error, .paymentStatus = status, .errorText = error};
 }
 
-BexlowOutcome OutcomeOfFailure(const OrderRecord* order) {
-    return OutcomeOfFailure(Error_Text(Order_GetLastError(order)));
+BexlowOutcome OutcomeOfFailure(OrderRecord* order) {
+    const int code = Order_GetLastError(order);
+    const std::string reference = Order_GetText(order, OrderField_GatewayReference);
+    return OutcomeOfFailure(Error_Text(code) + Error_ChargeWarning(code, reference));
 }
 
 }  // namespace
@@ -77,11 +82,7 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     Connection_SetAccount(connection, {settings.storeName, settings.keyFile, settings.host,
                                        Text_ReadInteger(settings.port)});
     // Order_Process would dial even a connection that was refused.
-    if (!Order_SetConnection(order, connection)) {
-        BexlowOutcome refusal = OutcomeOfFailure(order);
-        warn(refusal.message);
-        return refusal;
-    }
+    if (!Order_SetConnection(order, connection)) return OutcomeOfFailure(order);
     // The merchant cannot have meant both, so neither goes out.
     const auto mode = BexlowMode_Of(settings.mode);
     if (!mode) return OutcomeOfFailure(kNoMode);
@@ -107,5 +108,6 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
 void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {
     std::string_view status = outcome.paymentStatus;
     if (!outcome.approved && record.status.empty()) status = {};
-    PaymentRecord_Take(record, {outcome.approved, status, outcome.reference});
+    PaymentRecord_Take(record,
+                       {outcome.approved, status, outcome.reference, outcome.startsTransaction});
 }

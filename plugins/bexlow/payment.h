@@ -21,12 +21,13 @@ struct BexlowOutcome {
     std::string paymentStatus;
     std::string reference;  // empty when the gateway gave none
     std::string errorText;
+    bool startsTransaction = false;  // by TransactionType_StartsTransaction
 };
 
-// Sends the payment and waits for the answer. `warn` hears of what is amiss beforehand: unusable
-// settings, with which nothing is sent, or a missing reference, which is for the gateway to judge.
-// Settings whose mode is neither "Test" nor "Live" send nothing either, nor does an amount that is
-// not above zero, or not in whole cents, or a reference too long for its field.
+// Sends the payment and waits for the answer. `warn` hears beforehand of a missing reference, which
+// is for the gateway to judge. Unusable settings, settings whose mode is neither "Test" nor "Live",
+// an amount that is not above zero or not in whole cents, and a reference too long for its field
+// send nothing: the outcome's message tells of them.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
 

@@ -101,7 +101,8 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer) {
     PaymentRecord_Take(results.payment,
-                       {answer.IsApproved(), StatusAfter(type, answer), answer.reference});
+                       {answer.IsApproved(), StatusAfter(type, answer), answer.reference,
+                        TransactionType_StartsTransaction(type)});
     results.additionalInfo = answer.declineText;
     if (results.additionalInfo.ends_with('\n')) results.additionalInfo.pop_back();
 }

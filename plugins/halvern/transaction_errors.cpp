@@ -67,5 +67,12 @@ void GatewayTransaction_SetOwnError(GatewayTransaction& transaction, unsigned co
 }
 
 void GatewayTransaction_SetLibraryError(GatewayTransaction& transaction, int recordKind) {
-    transaction.errorMessage = Error_Text(LastResult(transaction.records, recordKind));
+    const int code = LastResult(transaction.records, recordKind);
+    transaction.errorMessage = Error_Text(code);
+    // Only the order is a payment; a query that fails comes before it.
+    if (recordKind == RecordKind_Order) {
+        const std::string reference =
+            Order_GetText(transaction.records.order, OrderField_GatewayReference);
+        transaction.errorMessage += Error_ChargeWarning(code, reference);
+    }
 }

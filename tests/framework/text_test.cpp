@@ -116,12 +116,22 @@ TEST(PaymentRecord, OnceMoneyHasMovedOnlyAnApprovalChangesIt) {
          {"Payment Received", "P3", "P3"}},
         {{"Payment Received", "R0", "O0"}, {true, "Refunded", ""}, {"Refunded", "R0", "O0"}},
         {{}, {true, "Payment Received", "R1"}, {"Payment Received", "R1", "R1"}},
+        // A new transaction is not named by the older reference, even when it brings none.
+        {held, {true, "Payment Received", "", true}, {"Payment Received", "", "", true}},
+        {{"Payment Preauthorized", "P1", "O0"},
+         {true, "Payment Preauthorized", "P2", true},
+         {"Payment Preauthorized", "P2", "P2", true}},
+        {{"Payment Received", "R0", "O0", true},
+         {false, "Payment Declined", "", true},
+         {"Payment Received", "R0", "O0", true}},
     };
     for (const auto& [before, outcome, after] : cases) {
         PaymentRecord record = before;
         PaymentRecord_Take(record, outcome);
-        EXPECT_EQ(std::tie(record.status, record.authorizationCode, record.orderIdentifier),
-                  std::tie(after.status, after.authorizationCode, after.orderIdentifier))
+        EXPECT_EQ(std::tie(record.status, record.authorizationCode, record.orderIdentifier,
+                           record.isNewTransaction),
+                  std::tie(after.status, after.authorizationCode, after.orderIdentifier,
+                           after.isNewTransaction))
             << before.status << " then " << outcome.status;
     }
 }

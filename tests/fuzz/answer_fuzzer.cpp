@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "base/memory.h"
 #include "gateway_client/exchange/exchange.h"
@@ -24,14 +25,25 @@ public:
         isWhole_ = isReadable;
     }
 
-    // An answer may approve only when it was read to its end, holds "APPROVAL" as a text that
-    // starts with 'Y', and holds no "ENUM" and no "FRAUD" at all. Names are texts, which end at a
-    // zero byte, and are compared without regard to letter case; an empty text counts as no field,
-    // as the wire's rules say.
-    bool MayApprove() const { return isWhole_ && holdsApproval_ && !holdsRefusal_; }
+    // An answer may approve only when it was read to its end and holds one "APPROVAL", a text that
+    // starts with 'Y', and no "ENUM" and no "FRAUD" at all. It may decline only when it holds one
+    // "APPROVAL", a text that starts with 'N', and no "ENUM" and no "FRAUD"; and it may flag fraud
+    // only when it holds one "FRAUD" and no "ENUM" and no second "APPROVAL". Names are texts, which
+    // end at a zero byte, and are compared without regard to letter case; an empty text counts as
+    // no field, as the wire's rules say.
+    bool MayApprove() const { return isWhole_ && HoldsOnly(approvals_, 'Y'); }
+    bool MayDecline() const { return HoldsOnly(approvals_, 'N'); }
+    bool MayFlagFraud() const { return enums_ == 0 && frauds_ == 1 && approvals_.size() <= 1; }
 
 private:
     static constexpr uint8_t kText = 4, kFloat = 2, kInteger = 1;
+
+    // The first character of each "APPROVAL" text, or 0 for an "APPROVAL" of another type.
+    using Approvals = std::vector<char>;
+
+    bool HoldsOnly(const Approvals& approvals, char verdict) const {
+        return enums_ == 0 && frauds_ == 0 && approvals == Approvals{verdict};
+    }
 
     static bool NameIs(std::string_view name, std::string_view wanted) {
         name = name.substr(0, name.find('\0'));
@@ -71,23 +83,27 @@ private:
         std::optional<ByteView> marker;
         if (!Take(1) || !(name = TakeText()) || name->empty() || !(marker = Take(1))) return false;
 
+        char first = 0;
         if ((*marker)[0] & kText) {
             const std::optional<std::string_view> text = TakeText();
             if (!text) return false;
             if (text->empty()) return true;
-            if (NameIs(*name, "APPROVAL") && text->starts_with('Y')) holdsApproval_ = true;
+            first = text->front();
         } else {
             const size_t size = NumberSize((*marker)[0]);
             if (size == 0 || !Take(size)) return false;
         }
-        if (NameIs(*name, "ENUM") || NameIs(*name, "FRAUD")) holdsRefusal_ = true;
+        if (NameIs(*name, "APPROVAL")) approvals_.push_back(first);
+        if (NameIs(*name, "ENUM")) ++enums_;
+        if (NameIs(*name, "FRAUD")) ++frauds_;
         return true;
     }
 
     ByteView rest_;
     bool isWhole_ = false;
-    bool holdsApproval_ = false;
-    bool holdsRefusal_ = false;
+    Approvals approvals_;
+    int enums_ = 0;
+    int frauds_ = 0;
 };
 
 void Pay(ConnectionRecord* connection, int chargeType) {
@@ -103,8 +119,16 @@ void Pay(ConnectionRecord* connection, int chargeType) {
     Fuzz_Require(Order_Validate(order) == GatewayCode_Ok, "the order is sent");
 
     const bool answered = Order_Process(order);
-    if (std::string_view(order->status) == kStatusApproved) {
-        Fuzz_Require(answered && JudgesReading(answer).MayApprove(), "only an approval approves");
+    const std::string_view status = order->status;
+    const JudgesReading judge(answer);
+    if (status == kStatusApproved) {
+        Fuzz_Require(answered && judge.MayApprove(), "only an approval approves");
+    }
+    if (status == kStatusDeclined) {
+        Fuzz_Require(answered && judge.MayDecline(), "only a refusal declines");
+    }
+    if (status == kStatusFraud) {
+        Fuzz_Require(answered && judge.MayFlagFraud(), "only a fraud flag flags fraud");
     }
     char text[1024];
     Order_GetField(order, OrderField_DeclineText, text, sizeof text);
@@ -169,6 +193,8 @@ std::vector<ByteVector> Fuzz_Seeds() {
                 {"ESD24", "key"}}),
         Encode({{"APPROVAL", "YAUTH99XYZ"}, {"approval", "N:Card declined"}}),
         Encode({{"FRAUD", &number, FieldType_Integer}, {"FS", "Blocked"}}),
+        Encode({{"FRAUD", &number, FieldType_Integer}, {"fraud", &number, FieldType_Integer}}),
+        Encode({{"REF", "R1"}, {"APPROVAL", "y:ABCDEF123"}}),
         Encode({{"ENUM", &number, FieldType_Integer}}),
         Encode({{"APPROVAL", "Y:ABCDEF123"}, {"FRAUD", "256"}, {"ENUM", &amount, FieldType_Float}}),
         Encode({{"TAX", &amount, FieldType_Float}, {"SHIPPING", &amount, FieldType_Float}}),

@@ -61,7 +61,6 @@ TEST_F(Payment, ReadsTheVerdictFromTheApproval) {
         {"Y:ABC123DEF456", 2, "APPROVED"},
         {"N::Card declined", 0, "DECLINED", "", "", ":Card declined"},
         {"NYes" + longText, 3, "DECLINED", "", "", "Yes" + longText},
-        {"yes", 0, ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.approval);
@@ -74,6 +73,41 @@ TEST_F(Payment, ReadsTheVerdictFromTheApproval) {
         EXPECT_EQ(Text(OrderField_DeclineText), test.declineText);
         EXPECT_EQ(Text(OrderField_GatewayReference), longText.substr(0, 99));
     }
+}
+
+// Which of two verdicts the gateway meant cannot be told, nor what it meant by a verdict that it
+// does not give. The reference is kept, so that the merchant can look the transaction up.
+TEST_F(Payment, AnAnswerWithoutExactlyOneVerdictIsUnreadable) {
+    const GatewayField yes = {"APPROVAL", "Y:ABC123456"};
+    const GatewayField no = {"APPROVAL", "N:Card declined"};
+    const GatewayFields cases[] = {
+        {{"TIME", "noon"}},
+        {{"APPROVAL", "yes"}},
+        {{"APPROVAL", "y:ABC123456"}},
+        {{"APPROVAL", ":Y"}},
+        {no, yes},
+        {yes, no},
+        {yes, yes},
+        {yes, {"approval", "Y:ABC123456"}},
+        {yes, {"APPROVAL", 0x59}},
+        {{"ENUM", 4037}, {"ENUM", 4037}},
+        {{"FRAUD", 0x100}, {"FRAUD", 0x100}},
+        {{"FRAUD", 0x100}, {"Fraud", 0}, yes},
+    };
+    for (const GatewayFields& answer : cases) {
+        SCOPED_TRACE(testing::PrintToString(answer));
+        StartNewOrder();
+        GatewayFields withReference = answer;
+        withReference.push_back({"REF", "R7"});
+        EXPECT_EQ(ProcessWithAnswer(withReference), GatewayCode_UnreadableAnswer);
+        EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_ApprovalCode), "");
+        EXPECT_EQ(Text(OrderField_GatewayReference), "R7");
+    }
+
+    // Any other name may come twice, and its last value counts.
+    StartNewOrder();
+    EXPECT_EQ(ProcessWithAnswer({{"REF", "R1"}, {"TIME", "noon"}, yes, {"ref", "R2"}}), 1);
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "APPROVEDR2");
 }
 
 TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksAnApproval) {
@@ -103,7 +137,7 @@ TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
         int code;
         const char* status;
     } cases[] = {
-        {{{"TIME", "noon"}}, "", 1, ""},
+        {{{"TIME", "noon"}}, "", 2503, ""},
         {{{"TIME", "noon"}}, "84", 2503, ""},
         {{{"APPROVAL", "Y"}}, "84 ffffffff", 2503, ""},
         {{{"ENUM", 2202}}, "84", 2202, ""},
@@ -164,7 +198,7 @@ TEST_F(Payment, AnOrderSentAgainLosesItsVerdictAndKeepsTheRest) {
     EXPECT_EQ(Text(OrderField_GatewayReference), "first");
 
     ASSERT_EQ(Process(), 1);
-    EXPECT_EQ(ProcessWithAnswer({{"OTHER", 1}}), 1);
+    EXPECT_EQ(ProcessWithAnswer({{"OTHER", 1}}), 2503);
     EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_DeclineText), "");
     EXPECT_EQ(Text(OrderField_GatewayReference), "third");
     EXPECT_EQ(Text(OrderField_ApprovalCode), "456");

@@ -1,6 +1,6 @@
-// A gateway that falls silent ends the exchange once the wait runs out: with 2501 while there is no
-// connection, with 2502 once there is one. This program links a wait of a few seconds in place of
-// the product's two minutes.
+// A gateway that takes too long ends the exchange once the wait runs out: with 2501 while there is
+// no connection, with 2502 once there is one. This program links a wait of a few seconds in place
+// of the product's two minutes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,13 +28,18 @@ protected:
     }
 };
 
-TEST_F(Waiting, AGatewayThatFallsSilentIsACutLine) {
+// The wait bounds the whole exchange, so a gateway that sends its answer a byte at a time, each
+// well within the wait, is cut off all the same.
+TEST_F(Waiting, AGatewayThatFallsSilentOrTricklesIsACutLine) {
+    const uint32_t pauseMs = kGatewayWaitMilliseconds / 20;
     const struct {
         TransportMode mode;
         GatewayScript script;
     } cases[] = {
         {TransportMode_Ssl, {.hangUp = GatewayHangUp::AfterHandshake}},
         {TransportMode_Clear, {.hangUp = GatewayHangUp::AfterRequest, .staysOpen = true}},
+        {TransportMode_Ssl, {.trickleMs = pauseMs}},
+        {TransportMode_Clear, {.trickleMs = pauseMs}},
     };
     for (const auto& [mode, script] : cases) {
         SCOPED_TRACE(mode);

@@ -75,13 +75,18 @@ TEST(FieldCodec, JudgesMarkersAndLengthsBeforeItAllocates) {
     }
 }
 
-TEST(FieldCodec, ANameThatComesTwiceTakesTheNewValueAndType) {
-    Message message(FromHex("84 00000001 61 44 00000001 62  81 00000001 41 41 000004d2"));
+// An empty text is no field, so it does not count as the name's coming again.
+TEST(FieldCodec, ANameThatComesTwiceTakesTheNewValueAndTypeAndCountsBoth) {
+    Message message(
+        FromHex("84 00000001 61 44 00000001 62  81 00000001 41 41 000004d2"
+                "84 00000001 61 44 00000000"));
     ASSERT_TRUE(message.Parse());
     int type = 0;
     EXPECT_EQ(*static_cast<int32_t*>(MessageTable_Get(message.table.get(), "a", &type)), 1234);
     EXPECT_EQ(type, FieldType_Integer);
     EXPECT_EQ(message.table->entryCount, 1);
+    const MessageTable& table = *message.table;
+    EXPECT_EQ(MessageTable_FindEntry(&table, MessageTable_HashName("a"), "a")->timesSet, 2);
 }
 
 TEST(WireBuffer, GrowsByDoublingOrByTheNeedAndNeverWraps) {

@@ -38,6 +38,14 @@ protected:
     StandInGateway gateway;
 };
 
+// What the merchant is told after the words for a failure after which the card may have been
+// charged, with the reference of the answer if it brought one.
+inline std::string ChargeWarning(const std::string& reference = {}) {
+    const std::string named = reference.empty() ? "" : "for reference " + reference + " ";
+    return " The card may have been charged: look " + named +
+           "in the gateway's records before you submit again.";
+}
+
 inline Texts TextsOf(const Screen& dialog, std::initializer_list<int> ids) {
     Texts texts;
     for (const int id : ids) texts.push_back(dialog.Text(id));

@@ -1,6 +1,7 @@
 // What the host and the merchant are told, through the built Halvern.dll and Bexlow.dll, of an
-// answer that approves nothing, of a gateway that falls silent, and of an account that does not fit
-// the gateway client's records; and what the host is given of the merchant's key file.
+// answer that approves nothing, of an approval without a reference, of a gateway that falls silent
+// or trickles, and of an account that does not fit the gateway client's records; and what the host
+// is given of the merchant's key file.
 #include <chrono>
 #include <regex>
 #include <sstream>
@@ -20,7 +21,6 @@ const std::string kSilent = "CC-2502: Unrecoverable SSL error. Connection closed
 // How each plug-in tells of an approval and of a failure, and how its settings keep a text.
 struct HalvernWays {
     static constexpr const CardPlugin& kPlugin = kHalvern;
-    static constexpr int kRefusalsShown = 1;
 
     static TransactionResults Approved(const std::string& reference) {
         return {"Payment Received", reference, reference};
@@ -51,14 +51,13 @@ struct HalvernWays {
 
 struct BexlowWays {
     static constexpr const CardPlugin& kPlugin = kBexlow;
-    static constexpr int kRefusalsShown = 2;  // once on Submit, once as the dialog closes
 
     static TransactionResults Approved(const std::string& reference) {
         return {"Payment Received", reference, reference};
     }
     static ShownMessage ApprovalShown() { return {"Transaction approved!", "Bexlow"}; }
     static TransactionResults Failed(const std::string& message) {
-        return {"Payment Declined", "A1", "O1", "Bexlow transaction error.\r\n" + message};
+        return {"Payment Not Received Yet", "A1", "O1", "Bexlow transaction error.\r\n" + message};
     }
     static ShownMessage FailureShown(const std::string& message) { return {message, "Bexlow"}; }
     static std::string Stored(const std::string& text) { return text; }
@@ -73,9 +72,9 @@ class GatewayAnswers : public CardPluginTest<Ways::kPlugin> {
 protected:
     GatewayAnswers() { this->Configure(); }
 
-    void ExpectFailure(const std::string& message, size_t timesShown = 1) {
+    void ExpectFailure(const std::string& message) {
         EXPECT_EQ(this->Run("Sale", kHeld), Ways::Failed(message));
-        EXPECT_EQ(this->Messages(), ShownMessages(timesShown, Ways::FailureShown(message)));
+        EXPECT_EQ(this->Messages(), ShownMessages{Ways::FailureShown(message)});
     }
 
     // Puts `replacement` in place of `original` in the stored settings.
@@ -109,13 +108,68 @@ TYPED_TEST(GatewayAnswers, AVerdictFieldOfAnotherTypeApprovesNothing) {
     };
     for (const auto& [answer, markers] : damaged) {
         this->gateway.Script({.answer = answer, .markers = markers});
-        this->ExpectFailure(kUnreadable);
+        this->ExpectFailure(kUnreadable + ChargeWarning("R9"));
     }
 
     this->gateway.Script(
         {.answer = GatewayFields{time, reference, approval}, .markers = {{"APPROVAL", 0x47}}});
     EXPECT_EQ(this->Run("Sale", kHeld), TypeParam::Approved("R9"));
     EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+}
+
+// A verdict given twice, or one that the gateway does not give, is none: whichever of two verdicts
+// came last, and whatever a lower-case 'y' means, the card may or may not have been charged.
+TYPED_TEST(GatewayAnswers, AnAnswerWithoutExactlyOneVerdictApprovesAndDeclinesNothing) {
+    const GatewayField time = {"TIME", StandInGateway::kTime};
+    const GatewayField reference = {"REF", "R9"};
+    const GatewayField yes = {"APPROVAL", "Y:000000123456"};
+    const GatewayField no = {"APPROVAL", "N:Card declined"};
+    const struct {
+        GatewayFields answer;
+        std::string reference;
+    } cases[] = {
+        {{time, reference, no, yes}, "R9"},
+        {{time, reference, yes, no}, "R9"},
+        {{time, reference, yes, {"approval", "Y:000000123456"}}, "R9"},
+        {{time, reference, {"ENUM", 4037}, {"ENUM", 4037}}, "R9"},
+        {{time, reference, {"APPROVAL", "y:000000123456"}}, "R9"},
+        {{time}, ""},
+    };
+    for (const auto& [answer, shownReference] : cases) {
+        SCOPED_TRACE(testing::PrintToString(answer));
+        this->gateway.Answer(answer);
+        this->ExpectFailure(kUnreadable + ChargeWarning(shownReference));
+    }
+}
+
+// A sale or a pre-authorization is a transaction of its own, which an older reference does not
+// name; a post-authorization or a credit acts on the one that the code names.
+TYPED_TEST(GatewayAnswers, AnApprovalTakesTheReferenceOfItsOwnTransaction) {
+    const GatewayField time = {"TIME", StandInGateway::kTime};
+    const GatewayField approval = {"APPROVAL", "Y:000000123456"};
+    const TransactionResults declined = {"Payment Declined", "OLD", "O1"};
+    const struct {
+        std::string type;
+        TransactionResults before;
+        GatewayFields answer;
+        TransactionResults after;
+    } cases[] = {
+        {"Sale", declined, {time, approval}, {"Payment Received", "", ""}},
+        {"Sale", declined, {time, {"REF", ""}, approval}, {"Payment Received", "", ""}},
+        {"Sale", declined, {time, {"REF", "R5"}, approval}, {"Payment Received", "R5", "R5"}},
+        {"PreAuthorization", declined, {time, approval}, {"Payment Preauthorized", "", ""}},
+        {"PostAuthorization",
+         {"Payment Preauthorized", "P1", "O1"},
+         {time, approval},
+         {"Payment Received", "P1", "O1"}},
+        {"Credit", {"Payment Received", "R0", "O0"}, {time, approval}, {"Refunded", "R0", "O0"}},
+    };
+    for (const auto& [type, before, answer, after] : cases) {
+        SCOPED_TRACE(type + " " + testing::PrintToString(answer));
+        this->gateway.Answer(answer);
+        EXPECT_EQ(this->Run(type, before), after);
+        EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+    }
 }
 
 // A name or a host cut to its field could be another account's or another machine's: these are
@@ -136,7 +190,7 @@ TYPED_TEST(GatewayAnswers, AnAccountTooLongForItsFieldIsRefusedAndNothingIsSent)
         SCOPED_TRACE(message);
         this->Configure();
         this->ReplaceInSettings(original, tooLong);
-        this->ExpectFailure(message, TypeParam::kRefusalsShown);
+        this->ExpectFailure(message);
         EXPECT_TRUE(this->gateway.Visits().empty());
     }
 }
@@ -221,6 +275,8 @@ protected:
 
 TYPED_TEST_SUITE(SilentGateway, BothPlugins);
 
+// The wait bounds the whole exchange: a gateway that trickles its answer, a byte every third of a
+// second, would otherwise hold the dialog for half a minute, and a longer answer for hours.
 TYPED_TEST(SilentGateway, EndsTheExchangeAsACutLineAndTheHostGoesOn) {
     using Clock = std::chrono::steady_clock;
     const CardPlugin& plugin = TypeParam::kPlugin;
@@ -228,14 +284,18 @@ TYPED_TEST(SilentGateway, EndsTheExchangeAsACutLineAndTheHostGoesOn) {
     this->desk.Configure();
 
     // The stand-in itself gives up on a silent client after 30 seconds.
-    this->gateway.Script({.hangUp = GatewayHangUp::AfterHandshake});
-    ThenSubmit(this->merchant, plugin, "Sale");
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(this->desk.Process(kHeld), TypeParam::Failed(kSilent));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(25));
-    EXPECT_EQ(std::exchange(this->merchant.messages, {}),
-              ShownMessages{TypeParam::FailureShown(kSilent)});
-    EXPECT_TRUE(this->gateway.OnlyVisit().closed);
+    const std::string message = kSilent + ChargeWarning();
+    for (const GatewayScript& script : {GatewayScript{.hangUp = GatewayHangUp::AfterHandshake},
+                                        GatewayScript{.trickleMs = 300}}) {
+        this->gateway.Script(script);
+        ThenSubmit(this->merchant, plugin, "Sale");
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(this->desk.Process(kHeld), TypeParam::Failed(message));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(std::exchange(this->merchant.messages, {}),
+                  ShownMessages{TypeParam::FailureShown(message)});
+        EXPECT_TRUE(this->gateway.OnlyVisit().closed);
+    }
 
     ThenSubmit(this->merchant, plugin, "Sale");
     EXPECT_EQ(this->desk.Process(kHeld).paymentStatus, "Payment Received");

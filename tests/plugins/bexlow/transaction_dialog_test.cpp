@@ -12,10 +12,10 @@ class BexlowTransaction : public CardPluginTest<kBexlow> {
 protected:
     BexlowTransaction() { Configure(); }
 
-    void ExpectFailure(const std::string& message, size_t timesShown = 1) {
-        EXPECT_EQ(Run("Sale", kHeld),
-                  (TransactionResults{"Payment Declined", "A1", "O1", kErrorPrefix + message}));
-        EXPECT_EQ(Messages(), ShownMessages(timesShown, Notice(message)));
+    void ExpectFailure(const std::string& message) {
+        EXPECT_EQ(Run("Sale", kHeld), (TransactionResults{"Payment Not Received Yet", "A1", "O1",
+                                                          kErrorPrefix + message}));
+        EXPECT_EQ(Messages(), ShownMessages{Notice(message)});
     }
 };
 
@@ -75,7 +75,6 @@ TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
          "This is not a valid credit card.\n",
          "A1",
          "O1"},
-        {{{"TIME", "noon"}}, "", "A1", "O1"},
     };
     for (const auto& [answer, reason, code, identifier] : cases) {
         gateway.Answer(answer);
@@ -90,7 +89,7 @@ TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
     gateway.Refuse(4048);
     ExpectFailure("CC-4048: No transaction found to void.");
     gateway.Script({.hangUp = GatewayHangUp::AfterModeByte});
-    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed.");
+    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed." + ChargeWarning());
 
     const std::string closedPort = std::to_string(LoopbackListener().Port());
     Configure({.port = closedPort});
@@ -111,9 +110,9 @@ TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
     desk.order.fields = SampleOrder();
 
     Configure({.port = std::to_string(StandInGateway::Port() + 65536)});
-    ExpectFailure("CC-3004: Request port numuber must be supplied.", 2);
+    ExpectFailure("CC-3004: Request port numuber must be supplied.");
     desk.settings = "damaged";
-    ExpectFailure("CC-3001: Request configuration filename must be supplied.", 2);
+    ExpectFailure("CC-3001: Request configuration filename must be supplied.");
     EXPECT_TRUE(gateway.Visits().empty());
 }
 

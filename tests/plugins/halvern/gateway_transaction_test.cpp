@@ -79,10 +79,10 @@ TEST_F(Driver, SendsItemsAndTheirSumAndReadsTheAnswer) {
     // Nothing of it, least of all the approval, is left for the next request.
     StartSale(transaction);
     AddItem(transaction, 1);
-    gateway.Answer({{"TIME", "dusk"}});
+    gateway.Answer({{"TIME", "dusk"}, {"APPROVAL", "N:No funds"}});
     ASSERT_EQ(GatewayTransaction_Process(transaction), 1);
     EXPECT_EQ(gateway.OnlyVisit().Number("TOTAL"), 1);
-    EXPECT_EQ(answer.status + answer.reference, "");
+    EXPECT_EQ(answer.status + answer.reference + answer.approvalCode, "DECLINED");
 }
 
 TEST_F(Driver, QueriesReplaceTheCallersShippingAndTax) {

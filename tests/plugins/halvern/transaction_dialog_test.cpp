@@ -150,7 +150,6 @@ TEST_F(HalvernTransaction, AnAnswerWithoutAnApprovalIsADecline) {
         {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}, {"REF", "R3"}},
          {"Payment Declined", "R3", "R3", "This is not a valid credit card."}},
         {{{"APPROVAL", "N"}}, {"Payment Declined", "A1", "O1"}},
-        {{{"TIME", "noon"}}, {"Payment Declined", "A1", "O1"}},
     };
     for (const auto& [answer, results] : cases) {
         gateway.Answer(answer);
@@ -163,7 +162,7 @@ TEST_F(HalvernTransaction, AFailedExchangeIsReported) {
     gateway.Refuse(4037);
     ExpectFailure("CC-4037: No matching PREAUTH transaction found.");
     gateway.Script({.hangUp = GatewayHangUp::AfterRequest});
-    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed.");
+    ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed." + ChargeWarning());
 
     const std::string closedPort = std::to_string(LoopbackListener().Port());
     Configure({.port = closedPort});

@@ -13,6 +13,7 @@ final class Script {
     List<String> chain = List.of("server", "root");
     String hangUp = "";
     boolean staysOpen;
+    int trickleMs;
     int cutAt = NOWHERE;
     int corruptAt = NOWHERE;
     boolean revealsSecrets;
@@ -31,6 +32,7 @@ final class Script {
                 case "chain" -> chain = List.of(value.split(","));
                 case "hangup" -> hangUp = value;
                 case "stay" -> staysOpen = true;
+                case "trickle" -> trickleMs = Integer.parseInt(value);
                 case "cut" -> cutAt = Integer.parseInt(value);
                 case "corrupt" -> corruptAt = Integer.parseInt(value);
                 case "reveal" -> revealsSecrets = true;

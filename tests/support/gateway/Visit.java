@@ -1,5 +1,6 @@
 import java.io.DataInputStream;
 import java.io.IOException;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import java.net.Socket;
 import java.net.SocketTimeoutException;
@@ -119,7 +120,24 @@ final class Visit {
         var frame = ByteBuffer.allocate(HEADER_SIZE + length);
         frame.put(script.preamble != null ? script.preamble : header, 0, PREAMBLE_SIZE);
         frame.putInt(script.announcedLength != null ? script.announcedLength : length);
-        channel.getOutputStream().write(frame.put(fields).put(script.tail).array());
+        send(channel.getOutputStream(), frame.put(fields).put(script.tail).array());
+    }
+
+    // At once, or byte by byte, each in a write of its own, which SSL makes a record of its own.
+    private void send(OutputStream out, byte[] bytes) throws IOException {
+        if (script.trickleMs == 0) {
+            out.write(bytes);
+            return;
+        }
+        try {
+            for (byte next : bytes) {
+                out.write(next);
+                out.flush();
+                Thread.sleep(script.trickleMs);
+            }
+        } catch (InterruptedException stopped) {
+            throw new InterruptedIOException("stopped while trickling");
+        }
     }
 
     private List<Field> usualAnswer(List<Field> request) {

@@ -138,6 +138,7 @@ void StandInGateway::Script(const GatewayScript& script) {
     if (script.hangUp == GatewayHangUp::AfterRequest) line += " hangup=request";
     if (script.hangUp == GatewayHangUp::AfterHandshake) line += " hangup=handshake stay";
     if (script.staysOpen) line += " stay";
+    if (script.trickleMs != 0) line += " trickle=" + ToWord(script.trickleMs);
     if (script.cutAt) line += " cut=" + ToWord(*script.cutAt);
     if (script.corruptAt) line += " corrupt=" + ToWord(*script.corruptAt);
     if (script.revealsSecrets) line += " reveal";

@@ -42,6 +42,8 @@ struct GatewayScript {
     std::string chain;                        // test certificates in place of "server,root"
     GatewayHangUp hangUp = GatewayHangUp::Never;
     bool staysOpen = false;  // after the answer, until the client closes
+    // When not 0, the answer's frame goes a byte at a time, with this pause after each byte.
+    uint32_t trickleMs = 0;
 
     // An offset in all that the gateway sends, its SSL handshake included.
     std::optional<size_t> cutAt;
