@@ -126,10 +126,6 @@ int Ssl_ProcessCertificateVerify(uint32_t length, const uint8_t* body, SslContex
     const auto signature = message.Vector16();
     if (!message.Finished()) return SslError_Protocol;
 
-    KeyObject* clientKey = nullptr;
-    RETURN_IF_ERROR(Ssl_GetServerKey(context, &clientKey));
-    RETURN_IF_ERROR(Ssl_CheckRsaBlockSize(signature, clientKey));
-
     FinishedHash expected;
     RETURN_IF_ERROR(
         Ssl_ComputeFinishedHash(expected, &context->verifyHash, FinishedSender_None, context));
