@@ -75,6 +75,7 @@ int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* con
     }
     RETURN_IF_ERROR(Ssl_TakeClientHello(sessionId, random, context));
     RETURN_IF_ERROR(Ssl_NegotiateSuite(suites, kHelloSuites, context));
+    RETURN_IF_ERROR(Ssl_LookUpSession(suites, kHelloSuites, context));
 
     // Every client can do without compression. What follows the methods is for later protocols.
     const auto compressionMethods = message.Vector8();
