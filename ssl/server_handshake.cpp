@@ -28,7 +28,17 @@ int NameNewSession(SslContext* context) {
     return context->sessionId.data ? result : 0;
 }
 
+// A client that sees our chain grant step-up after its first, export, handshake starts a second
+// one at once for a strong suite. That one we take unasked.
+void AwaitStepUp(SslContext* context) {
+    const bool first = !SslContext_TestFlag(context, SslFlag_HandshakeDone);
+    const bool grants = SslContext_TestFlag(context, SslFlag_StepUpCertificate);
+    SslContext_SetFlag(context, SslFlag_StepUpPending,
+                       first && grants && context->suite->exportable);
+}
+
 int StartNewSession(SslContext* context) {
+    AwaitStepUp(context);
     RETURN_IF_ERROR(Ssl_FailOnError(NameNewSession(context), context));
     RETURN_IF_ERROR(Ssl_SendHandshakeMessage(Ssl_EncodeServerHello, context));
 

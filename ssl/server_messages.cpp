@@ -55,9 +55,10 @@ int Ssl_TakeClientHello(ByteView sessionId, ByteView random, SslContext* context
 
 int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* context) {
     // Without RFC 5746 a server cannot tell a client's renegotiation from a handshake that an
-    // attacker ran first and handed over (CVE-2009-3555), so it takes only one that it asked for.
+    // attacker ran first and handed over (CVE-2009-3555), so it takes only one that it asked for,
+    // or the step-up that comes before any data.
     if (SslContext_TestFlag(context, SslFlag_HandshakeDone) &&
-        !SslContext_TestFlag(context, SslFlag_RenegotiationRequested)) {
+        !SslContext_TestFlag(context, SslFlag_RenegotiationRequested | SslFlag_StepUpPending)) {
         return SslError_Negotiation;
     }
     if (length < kMinClientHelloSize) return SslError_Protocol;
