@@ -117,7 +117,7 @@ int Ssl_DecryptRecord(uint8_t contentType, ByteSpan* body, SslContext* context) 
 
     // The last byte counts the pad bytes before it, whose values SSL 3.0 leaves open. A count that
     // cannot be right is answered as a wrong MAC, and only after the MAC has been computed as if
-    // there were no pad bytes, so that the answer does not tell the two apart.
+    // the count were 0, so that the answer does not tell the two apart.
     size_t padding = blockLength > 0 ? body->back() + kPadLengthSize : 0;
     const bool padFits = padding <= blockLength && body->size() >= macSize + padding;
     if (!padFits) padding = kPadLengthSize;
