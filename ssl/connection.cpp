@@ -86,6 +86,8 @@ int ReadData(ByteSpan buffer, uint32_t& delivered, SslContext* context) {
 
         if (record.contentType == ContentType_ApplicationData ||
             record.contentType == ContentType_Ssl2) {
+            // A handshake after data could carry another's handshake, as any client-started one.
+            SslContext_SetFlag(context, SslFlag_StepUpPending, false);
             record.body.MoveTo(&context->pendingData);
             DeliverPendingData(buffer, delivered, context);
             if (SslContext_TestFlag(context, SslFlag_ReadOneRecord)) break;

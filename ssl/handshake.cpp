@@ -171,7 +171,8 @@ int AfterFinished(SslContext* context) {
     if (context->pendingWriteState.ready) RETURN_IF_ERROR(Ssl_SendFinishedFlight(context));
     Ssl_RememberSession(context);
 
-    if (SslContext_TestFlag(context, SslFlag_StepUpPending)) {
+    // A server's flag waits for the client's step-up.
+    if (!SslContext_IsServer(context) && SslContext_TestFlag(context, SslFlag_StepUpPending)) {
         SslContext_SetFlag(context, SslFlag_SteppedUp, true);
         return Ssl_StartHandshake(context);
     }

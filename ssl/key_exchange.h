@@ -34,7 +34,8 @@ int Ssl_EncodeRsaParams(SslBuffer* out, KeyObject* key);
 // SslError_Protocol unless the block is as long as the key's modulus.
 int Ssl_CheckRsaBlockSize(ByteView block, KeyObject* key);
 
-// SslError_Protocol unless the peer's key signed exactly `expected`.
+// SslError_Protocol unless the peer's key signed exactly `expected`, whatever is wrong with the
+// signature: its length, its size as a number, its padding or what it signs.
 int Ssl_CheckPeerSignature(ByteView signature, const FinishedHash& expected, SslContext* context);
 
 // Fills `secret` with `decrypted`, or with random bytes if that has another length, as it has after

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "base/byte_reader.h"
+#include "base/byte_writer.h"
 #include "ssl/context.h"
 #include "ssl/handshake.h"
 #include "ssl/key_exchange.h"
@@ -7,12 +10,30 @@
 
 namespace {
 
+constexpr uint16_t kSignedBlockType = 0x0001;
+constexpr uint8_t kSignedBlockPad = 0xFF;
+constexpr uint8_t kSignedBlockSeparator = 0x00;
+
 // What the server signs to vouch for its temporary key in this handshake.
 int HashRsaParams(FinishedHash& hash, ByteView params, const SslContext* context) {
     const std::initializer_list<ByteView> pieces{context->clientRandom, context->serverRandom,
                                                  params};
     RETURN_IF_ERROR(MacSpec_Hash(&kMd5MacSpec, pieces, hash));
     return MacSpec_Hash(&kSha1MacSpec, pieces, ByteSpan(hash).subspan(kMd5DigestLength));
+}
+
+// The block that the signer has put through its private key: PKCS #1 block type 1 around the
+// hash, which leaves no byte open. A modulus too short to hold it gives SslError_Protocol.
+int EncodeSignedBlock(SslBuffer* out, size_t modulusLength, const FinishedHash& hash) {
+    constexpr size_t kFrameSize = 3;  // the block type with the zero before it, and the separator
+    if (modulusLength < kFrameSize + hash.size()) return SslError_Protocol;
+    RETURN_IF_ERROR(SslBuffer_Alloc(out, modulusLength));
+    ByteWriter block(out->Bytes());
+    block.U16(kSignedBlockType);
+    std::ranges::fill(block.Reserve(modulusLength - kFrameSize - hash.size()), kSignedBlockPad);
+    block.U8(kSignedBlockSeparator);
+    block.Bytes(hash);
+    return block.Finished() ? 0 : SslError_BadArgument;
 }
 
 int SetPeerTempKey(ByteView modulus, ByteView exponent, SslContext* context) {
@@ -88,9 +109,20 @@ int Ssl_CheckRsaBlockSize(ByteView block, KeyObject* key) {
 int Ssl_CheckPeerSignature(ByteView signature, const FinishedHash& expected, SslContext* context) {
     KeyObject* key = nullptr;
     RETURN_IF_ERROR(Ssl_GetServerKey(context, &key));
-    ScopedBuffer signedHash;
-    RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_Recover, key, signature, &signedHash, context));
-    return Ssl_CheckProof(signedHash.Bytes(), expected);
+    const RsaPublicKeyInfo* info = nullptr;
+    RETURN_IF_ERROR(Ssl_CheckToolkit(KeyObject_GetInfo(&info, key, KeyInfo_RsaPublic)));
+
+    // The public operation takes only a number below the modulus, and both are as long.
+    const ByteView modulus = info->modulus.View();
+    if (signature.size() != modulus.size() ||
+        !std::ranges::lexicographical_compare(signature, modulus)) {
+        return SslError_Protocol;
+    }
+    ScopedBuffer block;
+    RETURN_IF_ERROR(Ssl_RunRsa(RsaOperation_RawEncrypt, key, signature, &block, context));
+    ScopedBuffer signedBlock;
+    RETURN_IF_ERROR(EncodeSignedBlock(&signedBlock, modulus.size(), expected));
+    return Ssl_CheckProof(block.Bytes(), signedBlock.Bytes());
 }
 
 int Ssl_TakeSecretOrRandom(ByteSpan secret, ByteView decrypted, SslContext* context) {

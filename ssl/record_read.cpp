@@ -14,6 +14,9 @@ constexpr uint32_t kFirstRecordBufferSize = 4096;
 // More than SSL 3.0 allows, for peers that overshoot.
 constexpr uint32_t kMaxReceivedBodySize = 24000;
 
+// The byte at the end of a block cipher's body that counts the pad bytes before it.
+constexpr size_t kPadLengthSize = 1;
+
 bool IsSsl3ContentType(uint8_t type) {
     return type >= ContentType_ChangeCipherSpec && type <= ContentType_ApplicationData;
 }
@@ -104,24 +107,27 @@ int Ssl_DecryptRecord(uint8_t contentType, ByteSpan* body, SslContext* context) 
     CipherState& state = context->readState;
     const size_t macSize = state.mac->digestSize;
     const size_t blockLength = state.cipher->blockLength;
-    if (blockLength > 0 && (body->empty() || body->size() % blockLength != 0)) {
+    // What the length alone rules out: a block cipher's body holds whole blocks, the MAC and at
+    // least the byte that counts the pad bytes.
+    const size_t leastSize = blockLength > 0 ? macSize + kPadLengthSize : macSize;
+    if (body->size() < leastSize || (blockLength > 0 && body->size() % blockLength != 0)) {
         return Ssl_Reject(AlertDescription_UnexpectedMessage, context);
     }
     RETURN_IF_ERROR(Ssl_FailOnError(CipherState_Decrypt(&state, *body, context), context));
 
-    // The last byte counts the pad bytes before it, whose values SSL 3.0 leaves open.
-    const size_t padding = blockLength > 0 ? body->back() + 1 : 0;
-    if (padding > blockLength || body->size() < macSize + padding) {
-        return Ssl_Reject(AlertDescription_UnexpectedMessage, context);
-    }
+    // The last byte counts the pad bytes before it, whose values SSL 3.0 leaves open. A count that
+    // cannot be right is answered as a wrong MAC, and only after the MAC has been computed as if
+    // the count were 0, so that the answer does not tell the two apart.
+    size_t padding = blockLength > 0 ? body->back() + kPadLengthSize : 0;
+    const bool padFits = padding <= blockLength && body->size() >= macSize + padding;
+    if (!padFits) padding = kPadLengthSize;
 
     const ByteSpan content = body->first(body->size() - macSize - padding);
-    if (macSize > 0) {
-        const ByteView mac = body->subspan(content.size(), macSize);
-        if (const int result = Ssl_CheckRecordMac(contentType, content, mac, context)) {
-            Ssl_Fail(AlertDescription_BadRecordMac, context);
-            return result;
-        }
+    const ByteView mac = body->subspan(content.size(), macSize);
+    const int macResult = macSize > 0 ? Ssl_CheckRecordMac(contentType, content, mac, context) : 0;
+    if (macResult != 0 || !padFits) {
+        Ssl_Fail(AlertDescription_BadRecordMac, context);
+        return macResult != 0 ? macResult : SslError_Protocol;
     }
     *body = content;
     return 0;

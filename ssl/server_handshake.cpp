@@ -1,3 +1,4 @@
+#include "base/byte_reader.h"
 #include "ssl/alert.h"
 #include "ssl/context.h"
 #include "ssl/handshake.h"
@@ -6,16 +7,9 @@
 #include "ssl/messages.h"
 #include "ssl/server.h"
 #include "ssl/session_cache.h"
+#include "ssl/suite_choice.h"
 
 namespace {
-
-// Sets SslFlag_Resumed if the cache holds the session that the client named.
-int LookUpSession(SslContext* context) {
-    if (SessionCache_Fetch(&context->cachedEntry, context) != 0) return 0;
-    if (!Ssl_IsCachedSession(context)) return SessionCache_Remove(context);
-    SslContext_SetFlag(context, SslFlag_Resumed, true);
-    return 0;
-}
 
 int ResumeSession(SslContext* context) {
     RETURN_IF_ERROR(Ssl_FailOnError(Ssl_RestoreCachedSession(context), context));
@@ -34,7 +28,17 @@ int NameNewSession(SslContext* context) {
     return context->sessionId.data ? result : 0;
 }
 
+// A client that sees our chain grant step-up after its first, export, handshake starts a second
+// one at once for a strong suite. That one we take unasked.
+void AwaitStepUp(SslContext* context) {
+    const bool first = !SslContext_TestFlag(context, SslFlag_HandshakeDone);
+    const bool grants = SslContext_TestFlag(context, SslFlag_StepUpCertificate);
+    SslContext_SetFlag(context, SslFlag_StepUpPending,
+                       first && grants && context->suite->exportable);
+}
+
 int StartNewSession(SslContext* context) {
+    AwaitStepUp(context);
     RETURN_IF_ERROR(Ssl_FailOnError(NameNewSession(context), context));
     RETURN_IF_ERROR(Ssl_SendHandshakeMessage(Ssl_EncodeServerHello, context));
 
@@ -60,7 +64,6 @@ int StartNewSession(SslContext* context) {
 }
 
 int AfterClientHello(SslContext* context) {
-    RETURN_IF_ERROR(Ssl_FailOnError(LookUpSession(context), context));
     return SslContext_TestFlag(context, SslFlag_Resumed) ? ResumeSession(context)
                                                          : StartNewSession(context);
 }
@@ -84,7 +87,26 @@ int AfterCertificateVerify(SslContext* context) {
     return 0;
 }
 
+bool Lists(ByteView list, const SuiteListForm& form, uint16_t id) {
+    for (ByteReader entries(list); !entries.AtEnd();) {
+        if (form.toSuiteId(entries.Number(form.entrySize)) == id) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+int Ssl_LookUpSession(ByteView list, const SuiteListForm& form, SslContext* context) {
+    SslBuffer& entry = context->cachedEntry;
+    if (SessionCache_Fetch(&entry, context) != 0) return 0;
+    if (!Ssl_IsCachedSession(context)) return SessionCache_Remove(context);
+
+    uint16_t suite = 0;
+    RETURN_IF_ERROR(SessionEntry_GetSuite(entry.length, entry.data, &suite));
+    if (!Lists(list, form, suite)) return 0;
+    SslContext_SetFlag(context, SslFlag_Resumed, true);
+    return Ssl_SelectSuite(suite, context);
+}
 
 int Ssl_AdvanceServerHandshake(uint32_t event, SslContext* context) {
     switch (event) {

@@ -55,9 +55,10 @@ int Ssl_TakeClientHello(ByteView sessionId, ByteView random, SslContext* context
 
 int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* context) {
     // Without RFC 5746 a server cannot tell a client's renegotiation from a handshake that an
-    // attacker ran first and handed over (CVE-2009-3555), so it takes only one that it asked for.
+    // attacker ran first and handed over (CVE-2009-3555), so it takes only one that it asked for,
+    // or the step-up that comes before any data.
     if (SslContext_TestFlag(context, SslFlag_HandshakeDone) &&
-        !SslContext_TestFlag(context, SslFlag_RenegotiationRequested)) {
+        !SslContext_TestFlag(context, SslFlag_RenegotiationRequested | SslFlag_StepUpPending)) {
         return SslError_Negotiation;
     }
     if (length < kMinClientHelloSize) return SslError_Protocol;
@@ -75,6 +76,7 @@ int Ssl_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* con
     }
     RETURN_IF_ERROR(Ssl_TakeClientHello(sessionId, random, context));
     RETURN_IF_ERROR(Ssl_NegotiateSuite(suites, kHelloSuites, context));
+    RETURN_IF_ERROR(Ssl_LookUpSession(suites, kHelloSuites, context));
 
     // Every client can do without compression. What follows the methods is for later protocols.
     const auto compressionMethods = message.Vector8();
@@ -125,10 +127,6 @@ int Ssl_ProcessCertificateVerify(uint32_t length, const uint8_t* body, SslContex
     ByteReader message(body, length);
     const auto signature = message.Vector16();
     if (!message.Finished()) return SslError_Protocol;
-
-    KeyObject* clientKey = nullptr;
-    RETURN_IF_ERROR(Ssl_GetServerKey(context, &clientKey));
-    RETURN_IF_ERROR(Ssl_CheckRsaBlockSize(signature, clientKey));
 
     FinishedHash expected;
     RETURN_IF_ERROR(

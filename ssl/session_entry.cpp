@@ -121,6 +121,13 @@ int SessionEntry_GetVersion(uint32_t length, const uint8_t* entry, uint32_t* ver
     return 0;
 }
 
+int SessionEntry_GetSuite(uint32_t length, const uint8_t* entry, uint16_t* suite) {
+    Wiped<SessionEntry> session;
+    RETURN_IF_ERROR(SessionEntry_Decode({entry, length}, &session));
+    *suite = session.header.suiteId;
+    return 0;
+}
+
 int Ssl_HashLocalCertificate(CertificateNode* chain, CertificateHash& hash) {
     hash.fill(0);
     const CertificateNode* endEntity = CertificateList_Last(chain);

@@ -48,6 +48,7 @@ int SessionEntry_GetChain(const SessionEntry& entry, const CertificateNode* trus
 // Fills an empty buffer with a copy of the id.
 int SessionEntry_GetSessionId(uint32_t length, const uint8_t* entry, SslBuffer* out);
 int SessionEntry_GetVersion(uint32_t length, const uint8_t* entry, uint32_t* version);
+int SessionEntry_GetSuite(uint32_t length, const uint8_t* entry, uint16_t* suite);
 
 // The SHA-1 hash of a chain's end entity; zeros for an empty chain.
 int Ssl_HashLocalCertificate(CertificateNode* chain, CertificateHash& hash);

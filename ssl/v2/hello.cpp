@@ -99,11 +99,17 @@ int SslV2_ProcessClientHello(uint32_t length, const uint8_t* body, SslContext* c
     RETURN_IF_ERROR(Ssl_TakeClientHello(sessionId, challenge, context));
     context->v2ChallengeLength = challenge.size();
 
-    if (context->version == SslVersion_Ssl3) {
-        const int result = Ssl_NegotiateSuite(specs, kSsl3Specs, context);
-        if (result != SslError_Negotiation) return result;
+    if (context->version != SslVersion_Ssl3) return Ssl_NegotiateSuite(specs, kSsl2Specs, context);
+
+    // An SSL 3.0 client that names no suite of ours may still name an SSL 2.0 kind of one.
+    const SuiteListForm* form = &kSsl3Specs;
+    int result = Ssl_NegotiateSuite(specs, *form, context);
+    if (result == SslError_Negotiation) {
+        form = &kSsl2Specs;
+        result = Ssl_NegotiateSuite(specs, *form, context);
     }
-    return Ssl_NegotiateSuite(specs, kSsl2Specs, context);
+    RETURN_IF_ERROR(result);
+    return Ssl_LookUpSession(specs, *form, context);
 }
 
 int SslV2_EncodeServerHello(SslBuffer* body, SslContext* context) {

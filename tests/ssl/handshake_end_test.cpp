@@ -117,6 +117,28 @@ TEST(Renegotiation, OurServerRefusesOneThatTheClientStarts) {
     EXPECT_EQ(pair.server.context.state, SslState_Failed);
 }
 
+// A server whose chain grants step-up takes the client's renegotiation that brings it, right after
+// an export handshake, and no other.
+TEST(Renegotiation, AServerThatGrantsStepUpRefusesAnyOtherThatTheClientStarts) {
+    const std::pair<const char*, SslExportPolicy> cases[] = {
+        {"after a strong handshake", SslExportPolicy_AllSuites},
+        {"after data", SslExportPolicy_ExportOnly},
+    };
+    for (const auto& [name, clientPolicy] : cases) {
+        SCOPED_TRACE(name);
+        EndpointPair pair("step_up_server");
+        pair.server.AddToChain("root");
+        pair.server.UseEphemeralKeys();
+        SslContext_SetExportPolicy(&pair.server.context, SslExportPolicy_ExportWithStepUp);
+        SslContext_SetExportPolicy(&pair.client.context, clientPolicy);
+        ASSERT_EQ(pair.Handshake(), kBothSucceed);
+        EXPECT_TRUE(pair.ExchangeData());
+
+        ASSERT_EQ(Ssl_StartHandshake(&pair.client.context), 0);
+        EXPECT_EQ(pair.Read(), PairResults(SslError_AlertReceived, SslError_Negotiation));
+    }
+}
+
 TEST(Renegotiation, AServerTakesNoHelloRequest) {
     EndpointPair pair;
     ASSERT_EQ(pair.Handshake(), kBothSucceed);

@@ -83,6 +83,22 @@ TEST(JdkClient, SpeaksAndResumesEverySuite) {
     for (const Suite& suite : kSuites) ConnectAndResume(SslSide_Server, suite);
 }
 
+// The JDK's client names its session and lists another suite before the session's own; our server
+// resumes the session under its own suite, as the client checks.
+TEST(JdkClient, ResumesASessionUnderItsOwnSuite) {
+    SessionStore sessions;
+    for (const int uses : {1, 2}) {
+        const std::string suites = uses == 1 ? kRc4Sha.name : kDes3Sha.name + "," + kRc4Sha.name;
+        JdkConnection connection(SslSide_Server, kRc4Sha, "cache=own_suite suite=" + suites);
+        connection.ours.Offer({kRc4Sha.id, kDes3Sha.id});
+        connection.ours.UseCache(sessions);
+        ASSERT_EQ(connection.Handshake(), 0);
+        EXPECT_EQ(connection.ours.Has(SslFlag_Resumed), uses == 2);
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(kRc4Sha, "server", uses));
+        EXPECT_TRUE(connection.Close());
+    }
+}
+
 TEST(JdkServer, TakesEitherHelloWithAndWithoutOurCertificate) {
     for (const Suite& suite : std::span(kSuites).first(4)) {
         for (const uint32_t version : {SslVersion_Ssl3WithSsl2Hello, SslVersion_Ssl3Only}) {

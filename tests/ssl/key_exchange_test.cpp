@@ -25,8 +25,8 @@ TEST(ServerKeyExchange, IsRefusedWhenMalformedOrWeak) {
         {SslSuite_RsaExportRc4Md5, "", SslError_Protocol},
         {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(127), SslError_Protocol},
         {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(129), SslError_Protocol},
-        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(128), SslError_Toolkit},
-        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0000", SslError_Toolkit},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(128), SslError_Protocol},
+        {SslSuite_RsaExportRc4Md5, "0001aa 000103 0000", SslError_Protocol},
         {SslSuite_DhAnonRc4Md5, "00020101 000103 000203", SslError_Protocol},
         {SslSuite_DhAnonRc4Md5, "00020101 000103 00010300", SslError_Protocol},
         {SslSuite_DhAnonRc4Md5, "0000 0000 0000", SslError_Toolkit},
@@ -66,6 +66,38 @@ TEST(ServerKeyExchange, NeedsBothHashesOfTheKeyAndTheRandomsSigned) {
         };
         EXPECT_EQ(pair.Handshake().first, SslError_Protocol);
         EXPECT_EQ(pair.client.context.peerTempKey, nullptr);
+    }
+}
+
+// A signature that does not verify is the server's fault, whatever its form.
+TEST(ServerKeyExchange, ASignatureThatDoesNotVerifyIsAnIllegalParameter) {
+    Endpoint other(SslSide_Server);
+    other.UseIdentity("other_server");
+    const std::pair<const char*, std::function<void(ByteSpan signature, SslContext * server)>>
+        forgeries[] = {
+            {"zeros", [](ByteSpan signature, SslContext*) { std::ranges::fill(signature, 0); }},
+            {"above the modulus",
+             [](ByteSpan signature, SslContext*) { std::ranges::fill(signature, 0xFF); }},
+            {"by another key",
+             [&](ByteSpan signature, SslContext* server) {
+                 ScopedBuffer hash, forged;
+                 Ssl_RunRsa(RsaOperation_Recover, server->privateKey, signature, &hash, server);
+                 Ssl_RunRsa(RsaOperation_Sign, other.context.privateKey, hash.Bytes(), &forged,
+                            server);
+                 ASSERT_EQ(forged.Bytes().size(), signature.size());
+                 std::ranges::copy(forged.Bytes(), signature.begin());
+             }},
+        };
+    for (const auto& [name, forge] : forgeries) {
+        EphemeralPair pair(SslSuite_RsaExportRc4Md5);
+        pair.toClient = [&](ByteVector& record) {
+            if (!CarriesMessage(record, HandshakeType_ServerKeyExchange)) return;
+            forge(ByteSpan(record).last(128), &pair.server.context);
+        };
+        std::string lastAnswer;
+        pair.toServer = [&](ByteVector& record) { lastAnswer = ToHex(record); };
+        EXPECT_EQ(pair.Handshake().first, SslError_Protocol) << name;
+        EXPECT_EQ(lastAnswer, HexFatalAlert(AlertDescription_IllegalParameter)) << name;
     }
 }
 

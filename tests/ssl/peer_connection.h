@@ -1,5 +1,8 @@
-// Our engine at one end of a socket, and one of tests/support/ssl_peers/ at the other.
+// Our engine at one end of a socket, and at the other one of tests/support/ssl_peers/ or our
+// engine again.
 #pragma once
+
+#include <utility>
 
 #include "tests/ssl/endpoint.h"
 #include "tests/support/sockets/loopback.h"
@@ -11,6 +14,9 @@ public:
         : ours(ourSide), socket_(LoopbackConnection::To(AnnouncedPort(portName))) {
         socket_.SendLine(order);
     }
+
+    PeerConnection(SslSide ourSide, LoopbackConnection socket)
+        : ours(ourSide), socket_(std::move(socket)) {}
 
     int Handshake() {
         int result = ours.Handshake();

@@ -1,5 +1,7 @@
 #include "ssl/record.h"
 
+#include <set>
+
 #include "tests/ssl/scripted_peer.h"
 #include "tests/support/heap_probe.h"
 
@@ -128,13 +130,79 @@ TEST(Record, RejectsABodyOfImpossibleShape) {
     ProtectedLink(SslSuite_RsaDesSha).ExpectRejected(HexData(HexZeros(25)), "020a");
     ProtectedLink(SslSuite_RsaRc4Md5).ExpectRejected(HexData(HexZeros(15)), "020a");
 
-    // Block counts and last bytes: padding of a whole block and more, and no room for the MAC.
-    for (const auto& [blocks, last] : {std::pair{4, 8}, {4, 255}, {2, 0}, {3, 4}}) {
+    // Two blocks leave no room for the MAC and the pad count, whatever the last byte holds.
+    for (const uint8_t last : {0, 255}) {
         ProtectedLink link(SslSuite_RsaDesSha);
-        ByteVector body(blocks * kCbcBlockLength, last);
+        ByteVector body(2 * kCbcBlockLength, last);
         SslContext* server = link.server.context;
         ASSERT_EQ(CipherState_Encrypt(&server->writeState, body, server), 0);
         link.ExpectRejected(HexData(ToHex(body)), "020a");
+    }
+}
+
+// A record of `content` with its MAC, or that MAC with a bit changed, and then `padding`, all
+// protected by the sender's write state.
+std::string ProtectByHand(const std::string& content, bool rightMac, const std::string& padding,
+                          SslContext* sender) {
+    CipherState& state = sender->writeState;
+    const ByteVector data = FromHex(content);
+    ByteVector body(data.size() + state.mac->digestSize);
+    EXPECT_EQ(
+        Ssl_ComputeRecordMac(ContentType_ApplicationData, data, ByteSpan(body).subspan(data.size()),
+                             state.sequence, state.MacSecret(), state.mac),
+        0);
+    std::ranges::copy(data, body.begin());
+    body.back() ^= rightMac ? 0 : 0x01;
+    const ByteVector pad = FromHex(padding);
+    body.insert(body.end(), pad.begin(), pad.end());
+    EXPECT_EQ(CipherState_Encrypt(&state, body, sender), 0);
+    SequenceNumber_Increment(&state.sequence);
+    return HexData(ToHex(body));
+}
+
+// SSL 3.0's MAC does not cover the pad bytes, so the count in the last of them is all that can be
+// wrong about them. Either role answers a count that cannot be right as it answers a wrong MAC, and
+// after the same work: the MAC's hashes are made either way.
+TEST(Record, AnswersAWrongPadCountAsAWrongMac) {
+    const struct {
+        const char* name;
+        bool rightMac;
+        std::string padding;  // after two bytes of content and the MAC of 20
+        std::string alert;    // empty when the record is taken
+    } cases[] = {
+        {"right, the pad byte's value left open", true, "aa01", ""},
+        {"right count, wrong MAC", false, "0001", "0214"},
+        {"count 200", true, "00c8", "0214"},
+        {"count of a whole block", true, "0008", "0214"},
+        {"count that reaches into the MAC", true, "0007", "0214"},
+    };
+    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+        std::set<size_t> allocationsOfARefusal;
+        for (const auto& row : cases) {
+            SCOPED_TRACE(testing::Message() << row.name << ", read by side " << side);
+            ScriptedPeer reader(SslVersion_Ssl3, side);
+            ScriptedPeer sender(SslVersion_Ssl3,
+                                side == SslSide_Client ? SslSide_Server : SslSide_Client);
+            reader.Establish(SslSuite_RsaDes3Sha);
+            sender.Establish(SslSuite_RsaDes3Sha);
+
+            reader.Say(ProtectByHand("0102", row.rightMac, row.padding, sender.context));
+            if (row.alert.empty()) {
+                EXPECT_EQ(reader.ReadData(2), Reading(0, "0102"));
+                continue;
+            }
+            {
+                const HeapProbe heap;
+                EXPECT_EQ(reader.ReadData(2), Reading(SslError_Protocol, ""));
+                allocationsOfARefusal.insert(heap.allocations);
+            }
+            sender.Say(reader.Heard());
+            SslRecord answer;
+            ASSERT_EQ(Ssl_ReadRecord(&answer, sender.context), 0);
+            EXPECT_EQ(answer.contentType, ContentType_Alert);
+            EXPECT_EQ(ToHex(answer.body.Bytes()), row.alert);
+        }
+        EXPECT_EQ(allocationsOfARefusal.size(), 1u);
     }
 }
 

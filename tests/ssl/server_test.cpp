@@ -175,23 +175,35 @@ TEST_F(ClientCertificate, ThatMayNotSignIsRefused) {
     EXPECT_EQ(Handshake().second, SslError_KeyUsage);
 }
 
-TEST_F(ClientCertificate, WithoutItsKeyIsRefused) {
+// A signature that does not verify is the client's fault, whatever its form.
+TEST_F(ClientCertificate, WithoutItsKeyIsAnIllegalParameter) {
     client.UseIdentity("step_up_server");
     Endpoint thief(SslSide_Client);
     thief.UseIdentity("other_client");
     SslContext_SetPrivateKey(&client.context, &thief.context.privateKey);
-    EXPECT_EQ(Handshake().second, SslError_Toolkit);
+    std::string lastAnswer;
+    toClient = [&](ByteVector& record) { lastAnswer = ToHex(record); };
+    EXPECT_EQ(Handshake().second, SslError_Protocol);
+    EXPECT_EQ(lastAnswer, HexFatalAlert(AlertDescription_IllegalParameter));
+}
+
+TEST(CertificateVerify, OfAnyFormThatDoesNotVerifyIsAnIllegalParameter) {
+    for (const std::string& signature : {HexZeros(64), std::string(128, 'f'), HexZeros(63)}) {
+        EndpointPair pair;
+        SslContext_SetFlag(&pair.server.context, SslFlag_RequestClientCertificate, true);
+        pair.client.UseIdentity("server512");
+        pair.toServer = ReplaceMessage(HandshakeType_CertificateVerify, HexVector(2, signature));
+        std::string lastAnswer;
+        pair.toClient = [&](ByteVector& record) { lastAnswer = ToHex(record); };
+        EXPECT_EQ(pair.Handshake().second, SslError_Protocol) << signature;
+        EXPECT_EQ(lastAnswer, HexFatalAlert(AlertDescription_IllegalParameter)) << signature;
+    }
 }
 
 TEST_F(ClientCertificate, SignedForAnotherHandshakeIsRefused) {
     toClient = ReplaceMessage(HandshakeType_CertificateRequest, "0101 0000");
     EXPECT_EQ(Handshake().second, SslError_Protocol);
     EXPECT_EQ(server.context.readState.cipher, &kNullCipherSpec);  // it never got to the Finished
-}
-
-TEST_F(ClientCertificate, WithAShortSignatureIsRefused) {
-    toServer = ReplaceMessage(HandshakeType_CertificateVerify, HexVector(2, HexZeros(63)));
-    EXPECT_EQ(Handshake().second, SslError_Protocol);
 }
 
 TEST_F(ClientCertificate, WithoutAnySignatureIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ssl/endpoint_pair.h"
+#include "tests/ssl/scripted_peer.h"
 #include "tests/support/certificates/certificates.h"
 
 namespace {
@@ -219,6 +220,68 @@ TEST_F(SessionCache, AClientRefusesAResumptionWithAnotherSuite) {
     NextPair(SslVersion_Ssl3Only);
     EXPECT_EQ(pair->Handshake(), PairResults(SslError_Protocol, SslError_AlertReceived));
     EXPECT_TRUE(clientSessions.empty());
+}
+
+// RFC 6101, 5.6.1.3: a server resumes a session under its own suite, which the client must list.
+TEST_F(SessionCache, AServerResumesASessionOnlyUnderItsOwnSuite) {
+    const struct {
+        std::vector<uint16_t> first;
+        std::vector<uint16_t> then;  // as many as first
+        bool resumed;
+        uint16_t suite;
+    } cases[] = {
+        {{SslSuite_RsaRc4Md5, SslSuite_RsaRc4Sha},
+         {SslSuite_RsaRc4Sha, SslSuite_RsaRc4Md5},
+         true,
+         SslSuite_RsaRc4Md5},
+        {{SslSuite_RsaRc4Md5}, {SslSuite_RsaRc4Sha}, false, SslSuite_RsaRc4Sha},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.resumed);
+        clientSessions.clear();
+        serverSessions.clear();
+        NextPair(SslVersion_Ssl3Only).client.Offer(row.first);
+        ASSERT_EQ(pair->Handshake(), kBothSucceed);
+
+        // Our client offers a session only with the suites that it was made with.
+        ByteVector& entry = ClientEntry();
+        const ByteView listed(reinterpret_cast<const uint8_t*>(row.then.data()),
+                              row.then.size() * sizeof(uint16_t));
+        std::ranges::copy(listed, entry.end() - listed.size());
+
+        NextPair(SslVersion_Ssl3Only).client.Offer(row.then);
+        EXPECT_EQ(Resumes(), row.resumed);
+        EXPECT_EQ(pair->server.context.suiteId, row.suite);
+        EXPECT_EQ(pair->client.context.suiteId, row.suite);
+    }
+}
+
+// The same through an SSL 2.0-form hello, which our client does not send with a session. Such a
+// hello leaves the choice of a new session's suite to the server's order.
+TEST_F(SessionCache, AServerResumesASessionOnlyUnderItsOwnSuiteAfterAnSsl2Hello) {
+    const std::vector<uint16_t> kServerSuites = {SslSuite_RsaRc4Md5, SslSuite_RsaRc4Sha};
+    const std::pair<std::string, uint16_t> cases[] = {
+        {"000005 000004", SslSuite_RsaRc4Md5},
+        {"000005", SslSuite_RsaRc4Sha},
+    };
+    for (const auto& [specs, suite] : cases) {
+        SCOPED_TRACE(specs);
+        clientSessions.clear();
+        serverSessions.clear();
+        NextPair(SslVersion_Ssl3WithSsl2Hello).server.Offer(kServerSuites);
+        ASSERT_EQ(pair->Handshake(), kBothSucceed);
+        ASSERT_EQ(pair->server.context.suiteId, SslSuite_RsaRc4Md5);
+
+        const std::string sessionId = ToHex(serverSessions.begin()->first);
+        const std::string hello = "01 0300" + HexNumber(FromHex(specs).size(), 2) + "0010 0010" +
+                                  specs + sessionId + std::string(32, '7');
+        Endpoint& server = NextPair(SslVersion_Ssl3WithSsl2Hello).server;
+        server.Offer(kServerSuites);
+        server.incoming = FromHex(HexNumber(0x8000 | FromHex(hello).size(), 2) + hello);
+        EXPECT_EQ(server.Handshake(), SslError_WouldBlock);
+        EXPECT_EQ(server.Has(SslFlag_Resumed), suite == SslSuite_RsaRc4Md5);
+        EXPECT_EQ(server.context.suiteId, suite);
+    }
 }
 
 TEST_F(SessionCache, TheIdAloneDoesNotResumeASession) {

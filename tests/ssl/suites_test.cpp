@@ -161,17 +161,6 @@ TEST(Renegotiation, StepsUpOnlyUnderACertificateThatGrantsIt) {
         pair.server.UseCache(serverSessions);
         SslContext_SetExportPolicy(&pair.client.context, SslExportPolicy_ExportWithStepUp);
         SslContext_SetExportPolicy(&pair.server.context, SslExportPolicy_ExportWithStepUp);
-        // Our server takes the client's second hello only when it has asked for one, so it asks as
-        // that hello arrives; the client, busy with its own, ignores the request.
-        pair.toServer = [&, asked = false](ByteVector& record) mutable {
-            if (!asked && pair.server.Has(SslFlag_HandshakeDone) &&
-                record[0] == ContentType_Handshake) {
-                asked = true;
-                ASSERT_EQ(Ssl_SendHandshakeMessage(Ssl_EncodeHelloRequest, &pair.server.context),
-                          0);
-            }
-        };
-
         // The server's own Ssl_Handshake would stop after the first handshake.
         ASSERT_EQ(pair.Read(), kBothSucceed);
         const bool grants = name == "step_up_server";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "base/heap.h"
@@ -13,15 +14,39 @@ constexpr int kFreshBlockFill = 0xCD;  // so that nothing gets away with relying
 
 HeapProbe* probe = nullptr;
 
-// Never destroyed: static objects may still free their blocks after main.
-std::unordered_map<void*, size_t>& BlockSizes() {
-    static auto* sizes = new std::unordered_map<void*, size_t>;
-    return *sizes;
-}
-
 // Keeps the table from counting as a reference to the block, which would hide a leak from ASan.
 void* Disguised(void* block) {
     return reinterpret_cast<void*>(~reinterpret_cast<uintptr_t>(block));
+}
+
+// The size of each live block. A test may run the engine on two threads, one for each end of a
+// socket, and they allocate side by side.
+class BlockSizes {
+public:
+    void Add(void* block, size_t size) {
+        const std::lock_guard hold(lock_);
+        sizes_[Disguised(block)] = size;
+    }
+
+    size_t Of(void* block) {
+        const std::lock_guard hold(lock_);
+        return sizes_.at(Disguised(block));
+    }
+
+    void Remove(void* block) {
+        const std::lock_guard hold(lock_);
+        sizes_.erase(Disguised(block));
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<void*, size_t> sizes_;
+};
+
+// Never destroyed: static objects may still free their blocks after main.
+BlockSizes& Blocks() {
+    static auto* blocks = new BlockSizes;
+    return *blocks;
 }
 
 }  // namespace
@@ -40,7 +65,7 @@ void* Heap_Allocate(size_t size) {
     if (!block) return nullptr;
 
     std::memset(block, kFreshBlockFill, size);
-    BlockSizes()[Disguised(block)] = size;
+    Blocks().Add(block, size);
     if (probe) {
         ++probe->liveBlocks;
         probe->liveBytes += static_cast<ptrdiff_t>(size);
@@ -50,7 +75,7 @@ void* Heap_Allocate(size_t size) {
 }
 
 size_t Heap_BlockSize(void* block) {
-    return BlockSizes().at(Disguised(block));
+    return Blocks().Of(block);
 }
 
 void Heap_Release(void* block) {
@@ -60,6 +85,6 @@ void Heap_Release(void* block) {
         probe->liveBytes -= static_cast<ptrdiff_t>(size);
         if (probe->onRelease) probe->onRelease({static_cast<const uint8_t*>(block), size});
     }
-    BlockSizes().erase(Disguised(block));
+    Blocks().Remove(block);
     std::free(block);
 }

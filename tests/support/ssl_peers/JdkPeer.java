@@ -6,6 +6,7 @@ import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.security.GeneralSecurityException;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HashMap;
 import java.util.List;
@@ -20,7 +21,7 @@ import javax.net.ssl.SSLSocket;
 // A test connects to the announced port and sends one line of name=value words:
 //
 //   role=client|server  the JDK's side of the handshake
-//   suite=NAME          the one suite that it speaks
+//   suite=NAME,...      the suites that it speaks, the one it likes best first
 //   trust=FILE          the certificates that it trusts, a PEM file in FOLDER
 //   identity=FILE,...   its key and its chain, if it has any
 //   hello=ssl2          as a client, open with an SSL 2.0-form hello
@@ -118,9 +119,10 @@ final class JdkPeer {
         var socket = (SSLSocket) factory.createSocket(connection, "engine", connection.getPort(), true);
         boolean isClient = order.get("role").equals("client");
         socket.setUseClientMode(isClient);
-        // Without the second, which is only a signal, the JDK's client does not renegotiate.
-        socket.setEnabledCipherSuites(
-            new String[] {order.get("suite"), "TLS_EMPTY_RENEGOTIATION_INFO_SCSV"});
+        // Without the last, which is only a signal, the JDK's client does not renegotiate.
+        var suites = new ArrayList<>(List.of(order.get("suite").split(",")));
+        suites.add("TLS_EMPTY_RENEGOTIATION_INFO_SCSV");
+        socket.setEnabledCipherSuites(suites.toArray(String[]::new));
 
         var protocols = !isClient || order.containsKey("hello") ? List.of("SSLv3", "SSLv2Hello")
                                                                 : List.of("SSLv3");
