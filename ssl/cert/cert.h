@@ -125,14 +125,17 @@ uint32_t BerNode_ContentLength(const BerNode* node);
 uint8_t BerNode_ByteAt(const BerNode* node, uint32_t offset);
 uint8_t BerNode_LeafByteAt(const BerNode* node, uint32_t offset);
 
-// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported.
+// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A BOOLEAN,
+// INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in primitive form,
+// is CertError_BadType.
 constexpr int kBerMaxDepth = 32;
 
 // Decodes the element at the start of `input` and ignores what follows it. The tree refers into the
 // input, which must outlive it.
 int Ber_Decode(ByteString input, BerNode* root);
 
-// The same into a new tree.
+// The same into a new tree, for input that is one whole value: bytes after the element are
+// CertError_Syntax.
 int Ber_DecodeTree(ByteString input, BerTree& tree);
 
 // Gives a new owned string. Afterwards each node's encoding is a view into it, except inside a SET.

@@ -141,7 +141,8 @@ TEST(X509, NoDegenerateSignatureVerifies) {
 }
 
 // Flipping bit 5 also turns each constructed element into a primitive one and the other way round,
-// which changes what a reader sees in it but not the bytes inside.
+// which changes what a reader sees in it but not the bytes inside. Not even an empty NULL marked as
+// constructed, which would encode to the bytes that were signed, may pass.
 TEST(X509, NoChangeToTheSignedPartGoesUnnoticed) {
     const Certificate issuer("intermediate");
     const DecodedTree genuine(TestCertificateBytes("chained_server.der"));
@@ -155,9 +156,7 @@ TEST(X509, NoChangeToTheSignedPartGoesUnnoticed) {
             const Certificate changed(der);
             if (changed.VerifyWith(issuer) != 0) continue;
 
-            // The one change that means nothing: an empty NULL marked as constructed.
-            const bool isSigned = offset >= start && offset < start + signedPart.size();
-            EXPECT_TRUE(!isSigned || (der[offset] == 0x25 && der[offset + 1] == 0)) << offset;
+            EXPECT_FALSE(offset >= start && offset < start + signedPart.size()) << offset;
         }
     }
 }
