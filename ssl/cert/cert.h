@@ -116,8 +116,9 @@ int BerNode_Copy(const BerNode* source, BerNode* target);
 // The queries take null for a node that is missing, so calls can be nested without checks.
 BerNode* BerNode_Child(const BerNode* node, int32_t position);  // from 1; null past the last
 uint32_t BerNode_ChildCount(const BerNode* node);
-uint32_t BerNode_Type(const BerNode* node);       // the underlying type, or else the tag number
-bool BerNode_IsConstructed(const BerNode* node);  // a SEQUENCE or a SET
+uint32_t BerNode_Type(const BerNode* node);          // the underlying type, or else the tag number
+bool BerNode_IsConstructed(const BerNode* node);     // a SEQUENCE or a SET
+bool BerNode_Is(const BerNode* node, BerType type);  // by class as well as tag: a universal one
 
 // The contents of all leaves as one string, which is how a string in segments is read. The length
 // of a missing node has all bits set, and a byte past the end is 0.
@@ -143,7 +144,9 @@ int Der_Encode(BerNode* root, ByteString* output);
 
 // Typed values. Those that give bytes give a view of the node's contents.
 
+// One octet, 00 or FF as DER writes it; any other contents are CertError_Syntax.
 int BerNode_GetBoolean(const BerNode* node, uint32_t* value);
+
 int BerNode_GetSmallInteger(const BerNode* node, uint32_t* value);
 
 // An INTEGER as an unsigned big-endian magnitude.
@@ -152,6 +155,7 @@ int BerNode_GetUnsigned(const BerNode* node, ByteItem* magnitude);
 int BerNode_SetIntegerBytes(const ByteString* magnitude, BerNode* node);
 int BerNode_SetUnsigned(const ByteItem* magnitude, BerNode* node);
 
+// A BIT STRING in segments is CertError_Unsupported.
 int BerNode_GetBitString(const BerNode* node, ByteString* bytes, uint32_t* bitCount);
 int BerNode_GetBitStringBytes(const BerNode* node, ByteString* bytes);  // whole bytes only
 

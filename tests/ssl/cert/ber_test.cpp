@@ -166,12 +166,30 @@ TEST(BerValues, ReadsSmallIntegers) {
     }
 }
 
+TEST(BerValues, ReadsBooleansAsDerWritesThem) {
+    const std::tuple<const char*, int, uint32_t> cases[] = {
+        {"01 01 ff", 0, 1},
+        {"01 01 00", 0, 0},
+        {"01 01 01", CertError_Syntax, 2},
+        {"01 01 80", CertError_Syntax, 2},
+        {"01 00", CertError_Syntax, 2},
+        {"01 02 ff ff", CertError_Syntax, 2},
+        {"02 01 ff", CertError_BadArgument, 2},
+    };
+    for (const auto& [hex, code, expected] : cases) {
+        uint32_t value = 2;
+        EXPECT_EQ(BerNode_GetBoolean(DecodedTree(hex).get(), &value), code) << hex;
+        EXPECT_EQ(value, expected) << hex;
+    }
+}
+
 TEST(BerValues, TakesOnlyWholeBytesAsABitStringsBytes) {
     const std::pair<const char*, int> cases[] = {
         {"03 01 00", 0},
         {"03 02 01 fe", CertError_Syntax},
         {"03 01 07", CertError_Syntax},
         {"03 00", CertError_Syntax},
+        {"23 03 03 01 00", CertError_Unsupported},
     };
     for (const auto& [hex, code] : cases) {
         ByteString bytes;

@@ -245,10 +245,17 @@ TEST(ExtensionValues, BasicConstraints) {
     const std::tuple<const char*, int, uint32_t, int32_t> cases[] = {
         {"30 00", 0, 0, kNoPathLength},
         {"30 03 01 01 ff", 0, 1, kNoPathLength},
-        {"30 06 01 01 01 02 01 00", 0, 1, 0},
+        {"30 06 01 01 ff 02 01 00", 0, 1, 0},
         {"30 03 02 01 03", 0, 0, 3},
         {"30 06 02 01 03 02 01 03", CertError_Syntax, 0, 3},
         {"30 06 01 01 00 02 01 ff", CertError_IntegerRange, 0, kNoPathLength},
+        // Not the DER of the type: another type or class, TRUE as 01, bytes after the value.
+        {"31 03 01 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"70 03 01 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"30 03 41 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"30 06 01 01 01 02 01 00", CertError_Syntax, 0, kNoPathLength},
+        {"30 03 01 01 ff 00", CertError_Syntax, 0, kNoPathLength},
+        {"30 05 21 03 01 01 ff", CertError_BadType, 0, kNoPathLength},
     };
     for (const auto& [hex, code, cA, pathLength] : cases) {
         BasicConstraints constraints;
@@ -269,6 +276,9 @@ TEST(ExtensionValues, KeyUsage) {
         {"03 02 08 ff", CertError_Syntax, 0},  // more unused bits than an octet has
         {"03 03 09 ff ff", CertError_Syntax, 0},
         {"04 02 00 ff", CertError_Syntax, 0},
+        {"43 02 05 a0", CertError_Syntax, 0},
+        {"23 04 03 02 05 a0", CertError_Syntax, 0},
+        {"03 02 05 a0 00", CertError_Syntax, 0},
     };
     for (const auto& [hex, code, expected] : cases) {
         uint32_t mask = 1;
@@ -280,7 +290,10 @@ TEST(ExtensionValues, KeyUsage) {
 TEST(ExtensionValues, ExtendedKeyUsage) {
     const std::tuple<const char*, int, std::vector<uint32_t>> cases[] = {
         {"30 0e 06 02 2a 03 06 08 2b06010505070302", 0, {ObjectId_Unknown, ObjectId_ClientAuth}},
-        {"30 0c 06 08 2b06010505070301 05 00", CertError_BadArgument, {ObjectId_ServerAuth, 0}},
+        {"30 0c 06 08 2b06010505070301 05 00", CertError_Syntax, {ObjectId_ServerAuth, 0}},
+        {"30 0a 46 08 2b06010505070301", CertError_Syntax, {0}},
+        {"70 0a 06 08 2b06010505070301", CertError_Syntax, {}},
+        {"30 0a 06 08 2b06010505070301 00", CertError_Syntax, {}},
         {"30 00", CertError_Syntax, {}},
     };
     for (const auto& [hex, code, ids] : cases) {
