@@ -196,7 +196,9 @@ int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key);
 int Rsa_EncodePublicKey(KeyObject* key, BerNode* rsaPublicKey);
 
 // A decoded X.509 certificate owns all that it points to and does not refer to its source. Only RSA
-// keys, and only UTCTime for the validity, are taken.
+// keys, and only UTCTime for the validity, are taken. A version other than v1, v2 and v3 is
+// CertError_Unsupported; a field that its version does not have, or bytes after the certificate,
+// are CertError_Syntax.
 
 struct CertificateRecord {
     BerNode* certificate;

@@ -84,7 +84,18 @@ TEST(X509, DecodesACertificateAndKeepsNoReferenceToIt) {
     EXPECT_FALSE(CertificateRecord_IsValidAt(&server, kStartOf2000 + (int64_t{1} << 32)));
 }
 
-TEST(X509, ReadsOptionalFieldsOnlyAfterVersion1) {
+// The certificate with another identifier on one element of its signed part, 0 being the last.
+ByteVector WithIdentifier(const std::string& name, int32_t position, uint8_t identifier) {
+    const DecodedTree certificate(TestCertificateBytes(name + ".der"));
+    const BerNode* signedPart = certificate.get()->firstChild;
+    const BerNode* field =
+        BerNode_Child(signedPart, position != 0 ? position : BerNode_ChildCount(signedPart));
+    ByteVector der = certificate.bytes;
+    der[field->encoding.data - certificate.bytes.data()] = identifier;
+    return der;
+}
+
+TEST(X509, ReadsOnlyTheOptionalFieldsOfItsVersion) {
     const HeapProbe heap;
     {
         const Certificate unique(WithMoreFields("server", {"8101aa", "8201bb", "8101cc"}));
@@ -92,11 +103,30 @@ TEST(X509, ReadsOptionalFieldsOnlyAfterVersion1) {
         EXPECT_EQ(ToHex(unique.issuerUniqueId->contents.View()), "cc");
         EXPECT_EQ(ToHex(unique.subjectUniqueId->contents.View()), "bb");
 
-        const Certificate version1(WithMoreFields("version1_root", {"a3023000", "8400"}));
-        EXPECT_EQ(version1.result, 0);
-        EXPECT_EQ(version1.extensions, nullptr);
+        const std::pair<const char*, int> fields[] = {
+            {"a3023000", CertError_Syntax},
+            {"8101aa", CertError_Syntax},
+            {"8201bb", CertError_Syntax},
+            {"8400", CertError_Unsupported},
+        };
+        for (const auto& [field, code] : fields) {
+            EXPECT_EQ(Certificate(WithMoreFields("version1_root", {field})).result, code) << field;
+        }
     }
     EXPECT_EQ(heap.liveBlocks, 0);
+}
+
+// The version and the extensions are tagged [0] and [3] in the context-specific class, and an
+// element of another class is neither.
+TEST(X509, KnowsItsTaggedFieldsByClass) {
+    const std::tuple<int32_t, uint8_t, int> cases[] = {
+        {1, 0xa0, 0}, {1, 0x60, CertError_WrongType},   {1, 0xe0, CertError_WrongType},
+        {0, 0xa3, 0}, {0, 0x63, CertError_Unsupported}, {0, 0xe3, CertError_Unsupported},
+    };
+    for (const auto& [position, identifier, code] : cases) {
+        const Certificate server(WithIdentifier("server", position, identifier));
+        EXPECT_EQ(server.result, code) << position << " " << int{identifier};
+    }
 }
 
 TEST(X509, RefusesWhatItDoesNotTake) {
