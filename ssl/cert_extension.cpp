@@ -7,7 +7,7 @@ int Cert_FindExtension(const CertificateRecord* record, uint32_t objectId, CertE
     for (const BerNode* extension = BerNode_Child(record->extensions, 1); extension;
          extension = extension->nextSibling) {
         const BerNode* identifier = extension->firstChild;
-        if (BerNode_Type(identifier) == BerType_Boolean) identifier = identifier->nextSibling;
+        if (BerNode_Is(identifier, BerType_Boolean)) identifier = identifier->nextSibling;
 
         uint32_t id = 0;
         RETURN_IF_ERROR(BerNode_GetAnyObjectId(identifier, &id));
@@ -35,11 +35,13 @@ int Cert_ReadExtension(const BerNode* extension, CertExtension* out) {
     RETURN_IF_ERROR(BerNode_GetAnyObjectId(BerNode_Child(extension, 1), &out->objectId));
 
     const BerNode* element = BerNode_Child(extension, 2);
-    if (BerNode_Type(element) == BerType_Boolean) {
+    if (BerNode_Is(element, BerType_Boolean)) {
         RETURN_IF_ERROR(BerNode_GetBoolean(element, &out->critical));
         element = element->nextSibling;
     }
-    if (BerNode_Type(element) != BerType_OctetString) return SslError_BadArgument;
+    if (!BerNode_Is(element, BerType_OctetString)) return SslError_BadArgument;
+    // In segments, its contents would be their headers as much as the value.
+    if (element->firstChild) return CertError_Syntax;
     out->value = ByteString_Of(element->contents.View());
     return 0;
 }

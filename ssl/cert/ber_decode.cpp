@@ -45,6 +45,21 @@ int ReadLength(ByteReader& input, uint32_t& length) {
     return 0;
 }
 
+// X.690 8.2, 8.3, 8.8, 8.19, 8.9 and 8.11: these types have one form only. An INTEGER sent in
+// segments would read as the bytes of their headers, and an empty SEQUENCE sent as a primitive
+// would come out of the encoder constructed.
+int CheckForm(const BerNode& node, bool constructed) {
+    switch (BerNode_Type(&node)) {
+        case BerType_Boolean:
+        case BerType_Integer:
+        case BerType_Null:
+        case BerType_ObjectId: return constructed ? CertError_BadType : 0;
+        case BerType_Sequence:
+        case BerType_Set: return constructed ? 0 : CertError_BadType;
+        default: return 0;
+    }
+}
+
 int ReadElement(ByteReader& input, BerNode& node, int depth) {
     if (depth > kBerMaxDepth) return CertError_Unsupported;
     node = {};
@@ -53,6 +68,7 @@ int ReadElement(ByteReader& input, BerNode& node, int depth) {
     bool constructed = false;
     uint32_t length = 0;
     RETURN_IF_ERROR(ReadIdentifier(input, node, constructed));
+    RETURN_IF_ERROR(CheckForm(node, constructed));
     RETURN_IF_ERROR(ReadLength(input, length));
     const ByteView contents = input.Bytes(length);
     if (!input.Ok()) return CertError_Truncated;
@@ -81,5 +97,6 @@ int Ber_DecodeTree(ByteString input, BerTree& tree) {
     BerNode* root = nullptr;
     RETURN_IF_ERROR(BerNode_New(&root));
     tree.reset(root);
-    return Ber_Decode(input, root);
+    RETURN_IF_ERROR(Ber_Decode(input, root));
+    return root->encoding.length == input.length ? 0 : CertError_Syntax;
 }

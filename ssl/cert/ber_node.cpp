@@ -95,6 +95,10 @@ bool BerNode_IsConstructed(const BerNode* node) {
     return type == BerType_Sequence || type == BerType_Set;
 }
 
+bool BerNode_Is(const BerNode* node, BerType type) {
+    return node && node->tagClass == BerClass_Universal && node->tag == type;
+}
+
 uint32_t BerNode_ContentLength(const BerNode* node) {
     if (!node) return UINT32_MAX;
     if (!node->firstChild) return node->contents.length;

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr uint8_t kSignBit = 0x80;
+constexpr uint8_t kFalse = 0x00;
+constexpr uint8_t kTrue = 0xFF;  // the one octet that DER writes for TRUE (X.690 11.1)
 constexpr uint8_t kMaxUnusedBits = 7;
 
 bool HasSignBit(ByteView integer) {
@@ -16,7 +18,10 @@ bool HasSignBit(ByteView integer) {
 
 int BerNode_GetBoolean(const BerNode* node, uint32_t* value) {
     if (BerNode_Type(node) != BerType_Boolean || !value) return CertError_BadArgument;
-    *value = BerNode_LeafByteAt(node, 0) != 0;
+    ByteReader contents(node->contents.View());
+    const uint8_t octet = contents.U8();
+    if (!contents.Finished() || (octet != kFalse && octet != kTrue)) return CertError_Syntax;
+    *value = octet == kTrue;
     return 0;
 }
 
@@ -72,6 +77,8 @@ int BerNode_GetBitString(const BerNode* node, ByteString* bytes, uint32_t* bitCo
     if (BerNode_Type(node) != BerType_BitString || !bytes || !bitCount) {
         return CertError_BadArgument;
     }
+    // Its contents would be the headers of the segments.
+    if (node->firstChild) return CertError_Unsupported;
     ByteReader contents(node->contents.View());
     // The unused bits of the last octet number 0 to 7, and none when there is no octet (X.690
     // 8.6.2.2 and 8.6.2.3); a count of 8 would read as bits that are present and set.

@@ -116,8 +116,9 @@ int BerNode_Copy(const BerNode* source, BerNode* target);
 // The queries take null for a node that is missing, so calls can be nested without checks.
 BerNode* BerNode_Child(const BerNode* node, int32_t position);  // from 1; null past the last
 uint32_t BerNode_ChildCount(const BerNode* node);
-uint32_t BerNode_Type(const BerNode* node);       // the underlying type, or else the tag number
-bool BerNode_IsConstructed(const BerNode* node);  // a SEQUENCE or a SET
+uint32_t BerNode_Type(const BerNode* node);          // the underlying type, or else the tag number
+bool BerNode_IsConstructed(const BerNode* node);     // a SEQUENCE or a SET
+bool BerNode_Is(const BerNode* node, BerType type);  // by class as well as tag: a universal one
 
 // The contents of all leaves as one string, which is how a string in segments is read. The length
 // of a missing node has all bits set, and a byte past the end is 0.
@@ -125,14 +126,17 @@ uint32_t BerNode_ContentLength(const BerNode* node);
 uint8_t BerNode_ByteAt(const BerNode* node, uint32_t offset);
 uint8_t BerNode_LeafByteAt(const BerNode* node, uint32_t offset);
 
-// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported.
+// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A BOOLEAN,
+// INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in primitive form,
+// is CertError_BadType.
 constexpr int kBerMaxDepth = 32;
 
 // Decodes the element at the start of `input` and ignores what follows it. The tree refers into the
 // input, which must outlive it.
 int Ber_Decode(ByteString input, BerNode* root);
 
-// The same into a new tree.
+// The same into a new tree, for input that is one whole value: bytes after the element are
+// CertError_Syntax.
 int Ber_DecodeTree(ByteString input, BerTree& tree);
 
 // Gives a new owned string. Afterwards each node's encoding is a view into it, except inside a SET.
@@ -140,7 +144,9 @@ int Der_Encode(BerNode* root, ByteString* output);
 
 // Typed values. Those that give bytes give a view of the node's contents.
 
+// One octet, 00 or FF as DER writes it; any other contents are CertError_Syntax.
 int BerNode_GetBoolean(const BerNode* node, uint32_t* value);
+
 int BerNode_GetSmallInteger(const BerNode* node, uint32_t* value);
 
 // An INTEGER as an unsigned big-endian magnitude.
@@ -149,6 +155,7 @@ int BerNode_GetUnsigned(const BerNode* node, ByteItem* magnitude);
 int BerNode_SetIntegerBytes(const ByteString* magnitude, BerNode* node);
 int BerNode_SetUnsigned(const ByteItem* magnitude, BerNode* node);
 
+// A BIT STRING in segments is CertError_Unsupported.
 int BerNode_GetBitString(const BerNode* node, ByteString* bytes, uint32_t* bitCount);
 int BerNode_GetBitStringBytes(const BerNode* node, ByteString* bytes);  // whole bytes only
 
@@ -189,7 +196,9 @@ int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key);
 int Rsa_EncodePublicKey(KeyObject* key, BerNode* rsaPublicKey);
 
 // A decoded X.509 certificate owns all that it points to and does not refer to its source. Only RSA
-// keys, and only UTCTime for the validity, are taken.
+// keys, and only UTCTime for the validity, are taken. A version other than v1, v2 and v3 is
+// CertError_Unsupported; a field that its version does not have, or bytes after the certificate,
+// are CertError_Syntax.
 
 struct CertificateRecord {
     BerNode* certificate;

@@ -4,6 +4,9 @@
 #include "base/result.h"
 #include "ssl/cert/cert.h"
 
+// The values are read as the DER of RFC 5280, section 4.2.1: each fills its OCTET STRING, and one
+// of another type or form is CertError_Syntax.
+
 namespace {
 
 constexpr uint32_t kKeyUsageBits = 32;
@@ -15,13 +18,14 @@ int Ext_DecodeBasicConstraints(const ByteString* value, BasicConstraints* constr
     *constraints = {.cA = 0, .pathLength = kNoPathLength};
     BerTree tree;
     RETURN_IF_ERROR(Ber_DecodeTree(*value, tree));
+    if (!BerNode_Is(tree.get(), BerType_Sequence)) return CertError_Syntax;
 
     const BerNode* element = tree->firstChild;
-    if (element && element->tag == BerType_Boolean) {
+    if (BerNode_Is(element, BerType_Boolean)) {
         RETURN_IF_ERROR(BerNode_GetBoolean(element, &constraints->cA));
         element = element->nextSibling;
     }
-    if (element && element->tag == BerType_Integer) {
+    if (BerNode_Is(element, BerType_Integer)) {
         uint32_t length = 0;
         RETURN_IF_ERROR(BerNode_GetSmallInteger(element, &length));
         constraints->pathLength = static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX));
@@ -35,7 +39,7 @@ int Ext_DecodeKeyUsage(const ByteString* value, uint32_t* mask) {
     *mask = 0;
     BerTree tree;
     RETURN_IF_ERROR(Ber_DecodeTree(*value, tree));
-    if (tree->tag != BerType_BitString) return CertError_Syntax;
+    if (!BerNode_Is(tree.get(), BerType_BitString) || tree->firstChild) return CertError_Syntax;
 
     ByteString bytes;
     uint32_t bitCount = 0;
@@ -54,7 +58,7 @@ int Ext_DecodeExtKeyUsage(const ByteString* value, ByteString* purposes) {
     ByteString_Clear(purposes);
     BerTree tree;
     RETURN_IF_ERROR(Ber_DecodeTree(*value, tree));
-    if (tree->tag != BerType_Sequence || !tree->firstChild) return CertError_Syntax;
+    if (!BerNode_Is(tree.get(), BerType_Sequence) || !tree->firstChild) return CertError_Syntax;
 
     const uint32_t count = BerNode_ChildCount(tree.get());
     uint32_t* id = Mem_NewArray<uint32_t>(count).release();
@@ -63,6 +67,7 @@ int Ext_DecodeExtKeyUsage(const ByteString* value, ByteString* purposes) {
                  .data = reinterpret_cast<uint8_t*>(id),
                  .owned = true};
     for (const BerNode* purpose = tree->firstChild; purpose; purpose = purpose->nextSibling) {
+        if (!BerNode_Is(purpose, BerType_ObjectId)) return CertError_Syntax;
         RETURN_IF_ERROR(BerNode_GetAnyObjectId(purpose, id++));
     }
     return 0;

@@ -5,7 +5,12 @@
 
 namespace {
 
-constexpr uint32_t kVersion1 = 0;
+// The values of the version field.
+enum Version : uint32_t {
+    Version_1 = 0,
+    Version_2 = 1,
+    Version_3 = 2,
+};
 
 // The places of the signed fields, counted after the version.
 enum Field {
@@ -17,12 +22,17 @@ enum Field {
     Field_FirstOptional = 7,
 };
 
+// The context-specific tags of the signed part.
 enum Tag : uint32_t {
     Tag_Version = 0,
     Tag_IssuerUniqueId = 1,
     Tag_SubjectUniqueId = 2,
     Tag_Extensions = 3,
 };
+
+bool HasTag(const BerNode& node, Tag tag) {
+    return node.tagClass == BerClass_ContextSpecific && node.tag == tag;
+}
 
 // Of a field that comes twice, the last one counts.
 int CopyField(const BerNode* source, BerNode*& field) {
@@ -46,11 +56,20 @@ int ReadPublicKey(const BerNode* keyInfo, CertificateRecord& record) {
     return Rsa_DecodePublicKeyBits(BerNode_Child(keyInfo, 2), record.publicKey);
 }
 
-int ReadOptionalField(const BerNode* field, CertificateRecord& record) {
+// The unique identifiers came with v2 and the extensions with v3. An older certificate that has
+// them is malformed, and to read it without them would pass over its critical extensions.
+int ReadOptionalField(const BerNode* field, uint32_t version, CertificateRecord& record) {
+    if (field->tagClass != BerClass_ContextSpecific) return CertError_Unsupported;
     switch (field->tag) {
-        case Tag_IssuerUniqueId: return CopyField(field, record.issuerUniqueId);
-        case Tag_SubjectUniqueId: return CopyField(field, record.subjectUniqueId);
-        case Tag_Extensions: return CopyField(BerNode_Child(field, 1), record.extensions);
+        case Tag_IssuerUniqueId:
+            if (version < Version_2) return CertError_Syntax;
+            return CopyField(field, record.issuerUniqueId);
+        case Tag_SubjectUniqueId:
+            if (version < Version_2) return CertError_Syntax;
+            return CopyField(field, record.subjectUniqueId);
+        case Tag_Extensions:
+            if (version < Version_3) return CertError_Syntax;
+            return CopyField(BerNode_Child(field, 1), record.extensions);
         default: return CertError_Unsupported;
     }
 }
@@ -75,9 +94,10 @@ int X509_Decode(const BerNode* certificate, CertificateRecord* record) {
     const BerNode* signedPart = BerNode_Child(certificate, 1);
     const BerNode* first = BerNode_Child(signedPart, 1);
     if (!first) return CertError_BadArgument;
-    const bool hasVersion = first->tag == Tag_Version;
-    uint32_t version = kVersion1;
+    const bool hasVersion = HasTag(*first, Tag_Version);
+    uint32_t version = Version_1;
     if (hasVersion) RETURN_IF_ERROR(BerNode_GetSmallInteger(BerNode_Child(first, 1), &version));
+    if (version > Version_3) return CertError_Unsupported;
 
     const auto field = [&](Field place) { return BerNode_Child(signedPart, place + hasVersion); };
     RETURN_IF_ERROR(CopyField(field(Field_SerialNumber), record->serialNumber));
@@ -85,10 +105,8 @@ int X509_Decode(const BerNode* certificate, CertificateRecord* record) {
     RETURN_IF_ERROR(ReadValidity(field(Field_Validity), *record));
     RETURN_IF_ERROR(CopyField(field(Field_Subject), record->subject));
     RETURN_IF_ERROR(ReadPublicKey(field(Field_PublicKeyInfo), *record));
-    if (version == kVersion1) return 0;
-
     for (const BerNode* next = field(Field_FirstOptional); next; next = next->nextSibling) {
-        RETURN_IF_ERROR(ReadOptionalField(next, *record));
+        RETURN_IF_ERROR(ReadOptionalField(next, version, *record));
     }
     return 0;
 }

@@ -61,6 +61,7 @@ TEST(Chain, AGenuineOneIsTiedToTheNearestTrustedCertificate) {
         // Nobody asks who signed a trusted certificate.
         {"!version1_root", "!version1_root", 0, 1},
         {"root sha256_server", "sha256_server", 0, 2},
+        {"root", "der_constraints_ca under_der_constraints_ca", 0, 1},
     });
 }
 
@@ -112,6 +113,9 @@ TEST(Chain, NoHookOverrulesAForbiddenUse) {
         {"purpose_bound_ca under_purpose_bound_ca", SslError_KeyUsage},
         {"eight_unused_bits_ca under_eight_unused_bits_ca", CertError_Syntax},
         {"eight_unused_bits_server", CertError_Syntax},
+        {"set_constraints_ca under_set_constraints_ca", CertError_Syntax},
+        {"boolean_one_ca under_boolean_one_ca", CertError_Syntax},
+        {"trailing_byte_constraints_ca under_trailing_byte_constraints_ca", CertError_Syntax},
         {"intermediate second_intermediate under_second_intermediate", SslError_BasicConstraints},
         {"unknown_critical", SslError_CriticalExtension},
         {"sha256_server", CertError_NotFound},
@@ -221,10 +225,18 @@ TEST(CertExtension, IsFoundByIndexAndById) {
               SslError_NoExtension);
 }
 
-TEST(CertExtension, NeedsAnOctetStringAsItsValue) {
-    for (const char* hex : {"30 08 0603551d13 0101ff", "30 07 0603551d13 3000"}) {
+TEST(CertExtension, IsReadAsDerWritesIt) {
+    const std::pair<const char*, int> cases[] = {
+        {"30 0c 0603551d13 0101ff 0402 3000", 0},
+        {"30 08 0603551d13 0101ff", SslError_BadArgument},
+        {"30 07 0603551d13 3000", SslError_BadArgument},
+        {"30 09 0603551d13 8402 3000", SslError_BadArgument},
+        {"30 0b 0603551d13 2404 0402 3000", CertError_Syntax},
+        {"30 0c 0603551d13 010101 0402 3000", CertError_Syntax},
+    };
+    for (const auto& [hex, code] : cases) {
         CertExtension extension;
-        EXPECT_EQ(Cert_ReadExtension(DecodedTree(hex).get(), &extension), SslError_BadArgument);
+        EXPECT_EQ(Cert_ReadExtension(DecodedTree(hex).get(), &extension), code) << hex;
     }
 }
 

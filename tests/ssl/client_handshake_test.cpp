@@ -214,6 +214,33 @@ TEST(ClientHandshake, RefusesWhatItCannotAgreeTo) {
     for (const Refusal& refusal : cases) ExpectRefused(refusal);
 }
 
+// With an export suite the server's long key signs, and with the other it is encrypted to, which
+// the critical keyUsage of critical_signing forbids. critical_signing_version_N is that certificate
+// with another version, signed anew.
+TEST(ClientHandshake, TakesACertificateOnlyInTheFormOfItsVersion) {
+    constexpr AlertDescription kUnspecific = AlertDescription_CloseNotify;
+    const std::tuple<const char*, int, int> cases[] = {
+        {"server", SslError_WouldBlock, SslError_WouldBlock},
+        {"server_and_a_byte", CertError_Syntax, CertError_Syntax},
+        {"critical_signing", SslError_KeyUsage, SslError_WouldBlock},
+        {"critical_signing_version_0", CertError_Syntax, CertError_Syntax},  // v1 with an extension
+        {"critical_signing_version_1", CertError_Syntax, CertError_Syntax},
+        {"critical_signing_version_3", CertError_Unsupported, CertError_Unsupported},
+        {"critical_signing_version_5", CertError_Unsupported, CertError_Unsupported},
+    };
+    for (const auto& [server, encrypting, signing] : cases) {
+        for (const auto& [suite, result] : {std::pair{"0005", encrypting}, {"0003", signing}}) {
+            const std::string records = Handshake(ServerHello(std::string("00 ") + suite + " 00") +
+                                                  Certificate({server, "root"}));
+            if (result == SslError_WouldBlock) {
+                EXPECT_EQ(Client().Hear(records), result) << server << " " << suite;
+            } else {
+                ExpectRefused({server, records, result, kUnspecific});
+            }
+        }
+    }
+}
+
 TEST(ClientHandshake, TakesOnlyAGoodChangeCipherSpecAfterItsFlight) {
     for (const std::string& record :
          {HexRecord(ContentType_ChangeCipherSpec, "02"),

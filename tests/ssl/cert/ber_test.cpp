@@ -6,21 +6,26 @@
 
 namespace {
 
+// The element alone is read; a whole value, as Ber_DecodeTree reads it, must also end with it.
 TEST(BerDecode, GivesViewsOfTheInput) {
-    const DecodedTree sequence("30 08 02 01 05 a0 03 80 01 ff  00");
-    ASSERT_EQ(sequence.result, 0);
-    EXPECT_EQ(sequence.get()->encoding.length, 10U);
-    EXPECT_EQ(BerNode_ChildCount(sequence.get()), 2U);
+    const ByteVector bytes = FromHex("30 08 02 01 05 a0 03 80 01 ff  00");
+    EXPECT_EQ(DecodedTree(bytes).result, CertError_Syntax);
+    BerNode* root = nullptr;
+    ASSERT_EQ(BerNode_New(&root), 0);
+    const BerTree sequence(root);
+    ASSERT_EQ(Ber_Decode(ByteString_Of(bytes), root), 0);
+    EXPECT_EQ(sequence->encoding.length, 10U);
+    EXPECT_EQ(BerNode_ChildCount(root), 2U);
 
-    const BerNode* integer = BerNode_Child(sequence.get(), 0);
-    EXPECT_EQ(integer->contents.data, &sequence.bytes[4]);
+    const BerNode* integer = BerNode_Child(root, 0);
+    EXPECT_EQ(integer->contents.data, &bytes[4]);
     EXPECT_EQ(ToHex(integer->encoding.View()), "020105");
 
-    const BerNode* tagged = BerNode_Child(sequence.get(), 2);
+    const BerNode* tagged = BerNode_Child(root, 2);
     EXPECT_EQ(tagged->tag, 0U);
     EXPECT_EQ(BerNode_Type(tagged), BerType_Sequence);
     EXPECT_EQ(BerNode_Type(tagged->firstChild), BerType_OctetString);
-    EXPECT_EQ(BerNode_Child(sequence.get(), 3), nullptr);
+    EXPECT_EQ(BerNode_Child(root, 3), nullptr);
 }
 
 TEST(BerDecode, RefusesMalformedInput) {
@@ -36,6 +41,15 @@ TEST(BerDecode, RefusesMalformedInput) {
         {"04 85 01 00 00 00 00", CertError_LengthOverflow},
         {"1f 90 80 80 80 00 00", CertError_TagOverflow},
         {"30 80 00 00", CertError_Unsupported},
+        // Types of one form only, in the other.
+        {"22 03 02 01 05", CertError_BadType},
+        {"21 03 01 01 ff", CertError_BadType},
+        {"25 00", CertError_BadType},
+        {"26 03 06 01 2a", CertError_BadType},
+        {"10 00", CertError_BadType},
+        {"11 03 02 01 05", CertError_BadType},
+        {"50 00", CertError_BadType},
+        {"30 05 22 03 02 01 05", CertError_BadType},
     };
     for (const auto& [hex, code] : cases) EXPECT_EQ(DecodedTree(hex).result, code) << hex;
 }
@@ -87,19 +101,23 @@ TEST(DerEncode, WritesTheCanonicalForm) {
     }
 }
 
+// The reader makes no tree with a type in its other form, but a program may build one.
 TEST(DerEncode, RefusesWhatHasNoCanonicalForm) {
-    const std::pair<const char*, int> cases[] = {
-        {"22 03 02 01 01", CertError_BadType},
-        {"24 03 02 01 01", CertError_BadType},
-        {"24 03 84 01 01", CertError_BadType},
-        {"10 03 02 01 01", CertError_BadType},
-        {"23 04 03 02 00 ff", CertError_Unsupported},
-        {"24 05 24 03 04 01 aa", CertError_Unsupported},
-        {"31 07 05 00 21 03 01 01 ff", CertError_BadType},
+    const std::tuple<const char*, int32_t, uint32_t, int> cases[] = {
+        {"24 03 02 01 01", 0, BerType_OctetString, CertError_BadType},
+        {"24 03 84 01 01", 0, BerType_OctetString, CertError_BadType},
+        {"23 04 03 02 00 ff", 0, BerType_BitString, CertError_Unsupported},
+        {"24 05 24 03 04 01 aa", 0, BerType_OctetString, CertError_Unsupported},
+        {"30 03 02 01 01", 0, BerType_Integer, CertError_BadType},
+        {"04 03 02 01 01", 0, BerType_Sequence, CertError_BadType},
+        {"31 07 05 00 30 03 01 01 ff", 2, BerType_Boolean, CertError_BadType},
     };
-    for (const auto& [hex, code] : cases) {
+    for (const auto& [hex, position, type, code] : cases) {
+        const DecodedTree tree(hex);
+        BerNode* node = position == 0 ? tree.get() : BerNode_Child(tree.get(), position);
+        node->tag = type;
         ScopedByteString der;
-        EXPECT_EQ(Der_Encode(DecodedTree(hex).get(), &der), code) << hex;
+        EXPECT_EQ(Der_Encode(tree.get(), &der), code) << hex;
     }
 }
 
@@ -148,12 +166,30 @@ TEST(BerValues, ReadsSmallIntegers) {
     }
 }
 
+TEST(BerValues, ReadsBooleansAsDerWritesThem) {
+    const std::tuple<const char*, int, uint32_t> cases[] = {
+        {"01 01 ff", 0, 1},
+        {"01 01 00", 0, 0},
+        {"01 01 01", CertError_Syntax, 2},
+        {"01 01 80", CertError_Syntax, 2},
+        {"01 00", CertError_Syntax, 2},
+        {"01 02 ff ff", CertError_Syntax, 2},
+        {"02 01 ff", CertError_BadArgument, 2},
+    };
+    for (const auto& [hex, code, expected] : cases) {
+        uint32_t value = 2;
+        EXPECT_EQ(BerNode_GetBoolean(DecodedTree(hex).get(), &value), code) << hex;
+        EXPECT_EQ(value, expected) << hex;
+    }
+}
+
 TEST(BerValues, TakesOnlyWholeBytesAsABitStringsBytes) {
     const std::pair<const char*, int> cases[] = {
         {"03 01 00", 0},
         {"03 02 01 fe", CertError_Syntax},
         {"03 01 07", CertError_Syntax},
         {"03 00", CertError_Syntax},
+        {"23 03 03 01 00", CertError_Unsupported},
     };
     for (const auto& [hex, code] : cases) {
         ByteString bytes;

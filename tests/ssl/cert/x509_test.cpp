@@ -84,7 +84,18 @@ TEST(X509, DecodesACertificateAndKeepsNoReferenceToIt) {
     EXPECT_FALSE(CertificateRecord_IsValidAt(&server, kStartOf2000 + (int64_t{1} << 32)));
 }
 
-TEST(X509, ReadsOptionalFieldsOnlyAfterVersion1) {
+// The certificate with another identifier on one element of its signed part, 0 being the last.
+ByteVector WithIdentifier(const std::string& name, int32_t position, uint8_t identifier) {
+    const DecodedTree certificate(TestCertificateBytes(name + ".der"));
+    const BerNode* signedPart = certificate.get()->firstChild;
+    const BerNode* field =
+        BerNode_Child(signedPart, position != 0 ? position : BerNode_ChildCount(signedPart));
+    ByteVector der = certificate.bytes;
+    der[field->encoding.data - certificate.bytes.data()] = identifier;
+    return der;
+}
+
+TEST(X509, ReadsOnlyTheOptionalFieldsOfItsVersion) {
     const HeapProbe heap;
     {
         const Certificate unique(WithMoreFields("server", {"8101aa", "8201bb", "8101cc"}));
@@ -92,11 +103,30 @@ TEST(X509, ReadsOptionalFieldsOnlyAfterVersion1) {
         EXPECT_EQ(ToHex(unique.issuerUniqueId->contents.View()), "cc");
         EXPECT_EQ(ToHex(unique.subjectUniqueId->contents.View()), "bb");
 
-        const Certificate version1(WithMoreFields("version1_root", {"a3023000", "8400"}));
-        EXPECT_EQ(version1.result, 0);
-        EXPECT_EQ(version1.extensions, nullptr);
+        const std::pair<const char*, int> fields[] = {
+            {"a3023000", CertError_Syntax},
+            {"8101aa", CertError_Syntax},
+            {"8201bb", CertError_Syntax},
+            {"8400", CertError_Unsupported},
+        };
+        for (const auto& [field, code] : fields) {
+            EXPECT_EQ(Certificate(WithMoreFields("version1_root", {field})).result, code) << field;
+        }
     }
     EXPECT_EQ(heap.liveBlocks, 0);
+}
+
+// The version and the extensions are tagged [0] and [3] in the context-specific class, and an
+// element of another class is neither.
+TEST(X509, KnowsItsTaggedFieldsByClass) {
+    const std::tuple<int32_t, uint8_t, int> cases[] = {
+        {1, 0xa0, 0}, {1, 0x60, CertError_WrongType},   {1, 0xe0, CertError_WrongType},
+        {0, 0xa3, 0}, {0, 0x63, CertError_Unsupported}, {0, 0xe3, CertError_Unsupported},
+    };
+    for (const auto& [position, identifier, code] : cases) {
+        const Certificate server(WithIdentifier("server", position, identifier));
+        EXPECT_EQ(server.result, code) << position << " " << int{identifier};
+    }
 }
 
 TEST(X509, RefusesWhatItDoesNotTake) {
@@ -141,7 +171,8 @@ TEST(X509, NoDegenerateSignatureVerifies) {
 }
 
 // Flipping bit 5 also turns each constructed element into a primitive one and the other way round,
-// which changes what a reader sees in it but not the bytes inside.
+// which changes what a reader sees in it but not the bytes inside. Not even an empty NULL marked as
+// constructed, which would encode to the bytes that were signed, may pass.
 TEST(X509, NoChangeToTheSignedPartGoesUnnoticed) {
     const Certificate issuer("intermediate");
     const DecodedTree genuine(TestCertificateBytes("chained_server.der"));
@@ -155,9 +186,7 @@ TEST(X509, NoChangeToTheSignedPartGoesUnnoticed) {
             const Certificate changed(der);
             if (changed.VerifyWith(issuer) != 0) continue;
 
-            // The one change that means nothing: an empty NULL marked as constructed.
-            const bool isSigned = offset >= start && offset < start + signedPart.size();
-            EXPECT_TRUE(!isSigned || (der[offset] == 0x25 && der[offset + 1] == 0)) << offset;
+            EXPECT_FALSE(offset >= start && offset < start + signedPart.size()) << offset;
         }
     }
 }
@@ -246,10 +275,17 @@ TEST(ExtensionValues, BasicConstraints) {
     const std::tuple<const char*, int, uint32_t, int32_t> cases[] = {
         {"30 00", 0, 0, kNoPathLength},
         {"30 03 01 01 ff", 0, 1, kNoPathLength},
-        {"30 06 01 01 01 02 01 00", 0, 1, 0},
+        {"30 06 01 01 ff 02 01 00", 0, 1, 0},
         {"30 03 02 01 03", 0, 0, 3},
         {"30 06 02 01 03 02 01 03", CertError_Syntax, 0, 3},
         {"30 06 01 01 00 02 01 ff", CertError_IntegerRange, 0, kNoPathLength},
+        // Not the DER of the type: another type or class, TRUE as 01, bytes after the value.
+        {"31 03 01 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"70 03 01 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"30 03 41 01 ff", CertError_Syntax, 0, kNoPathLength},
+        {"30 06 01 01 01 02 01 00", CertError_Syntax, 0, kNoPathLength},
+        {"30 03 01 01 ff 00", CertError_Syntax, 0, kNoPathLength},
+        {"30 05 21 03 01 01 ff", CertError_BadType, 0, kNoPathLength},
     };
     for (const auto& [hex, code, cA, pathLength] : cases) {
         BasicConstraints constraints;
@@ -270,6 +306,9 @@ TEST(ExtensionValues, KeyUsage) {
         {"03 02 08 ff", CertError_Syntax, 0},  // more unused bits than an octet has
         {"03 03 09 ff ff", CertError_Syntax, 0},
         {"04 02 00 ff", CertError_Syntax, 0},
+        {"43 02 05 a0", CertError_Syntax, 0},
+        {"23 04 03 02 05 a0", CertError_Syntax, 0},
+        {"03 02 05 a0 00", CertError_Syntax, 0},
     };
     for (const auto& [hex, code, expected] : cases) {
         uint32_t mask = 1;
@@ -281,7 +320,10 @@ TEST(ExtensionValues, KeyUsage) {
 TEST(ExtensionValues, ExtendedKeyUsage) {
     const std::tuple<const char*, int, std::vector<uint32_t>> cases[] = {
         {"30 0e 06 02 2a 03 06 08 2b06010505070302", 0, {ObjectId_Unknown, ObjectId_ClientAuth}},
-        {"30 0c 06 08 2b06010505070301 05 00", CertError_BadArgument, {ObjectId_ServerAuth, 0}},
+        {"30 0c 06 08 2b06010505070301 05 00", CertError_Syntax, {ObjectId_ServerAuth, 0}},
+        {"30 0a 46 08 2b06010505070301", CertError_Syntax, {0}},
+        {"70 0a 06 08 2b06010505070301", CertError_Syntax, {}},
+        {"30 0a 06 08 2b06010505070301 00", CertError_Syntax, {}},
         {"30 00", CertError_Syntax, {}},
     };
     for (const auto& [hex, code, ids] : cases) {
