@@ -156,6 +156,53 @@ Workspace Lay(BigWord* words, uint32_t n) {
     return _mm_set_epi32(0, static_cast<int>(second), 0, static_cast<int>(first));
 }
 
+// The two carry chains of the end run in one instruction a word each: LEA and DEC move the
+// pointers and the count without touching the carry flag.
+
+// out[k] = pairs[2k] + pairs[2k + 1] + the carry, for `count` k; gives the carry out.
+inline BigWord AddHalves(const BigWord* pairs, uint32_t count, BigWord* out) {
+    if (count == 0) return 0;
+    BigWord word = 0;
+    unsigned char carry = 0;
+    asm("clc\n"
+        "1:\n\t"
+        "mov (%[pairs]), %[word]\n\t"
+        "adc 4(%[pairs]), %[word]\n\t"
+        "mov %[word], (%[out])\n\t"
+        "lea 8(%[pairs]), %[pairs]\n\t"
+        "lea 4(%[out]), %[out]\n\t"
+        "dec %[count]\n\t"
+        "jnz 1b\n\t"
+        "setc %[carry]"
+        : [pairs] "+r"(pairs), [out] "+r"(out), [count] "+r"(count), [word] "=&r"(word),
+          [carry] "=q"(carry)
+        :
+        : "cc", "memory");
+    return carry;
+}
+
+// r = x - y over `count` words, 1 or more; gives the borrow, 0 or 1.
+inline BigWord SubtractWords(const BigWord* x, const BigWord* y, uint32_t count, BigWord* r) {
+    BigWord word = 0;
+    unsigned char borrow = 0;
+    asm("clc\n"
+        "1:\n\t"
+        "mov (%[x]), %[word]\n\t"
+        "sbb (%[y]), %[word]\n\t"
+        "mov %[word], (%[r])\n\t"
+        "lea 4(%[x]), %[x]\n\t"
+        "lea 4(%[y]), %[y]\n\t"
+        "lea 4(%[r]), %[r]\n\t"
+        "dec %[count]\n\t"
+        "jnz 1b\n\t"
+        "setc %[borrow]"
+        : [x] "+r"(x), [y] "+r"(y), [r] "+r"(r), [count] "+r"(count), [word] "=&r"(word),
+          [borrow] "=q"(borrow)
+        :
+        : "cc", "memory");
+    return borrow;
+}
+
 // Puts columns n to 2n - 1, with the carry into column n, into the high n words of r, and takes m
 // off when the result is not below it. Whether m has to be taken off tells of the key, so both
 // values are computed and a mask, not a branch, picks one.
@@ -176,17 +223,8 @@ Workspace Lay(BigWord* words, uint32_t n) {
     BigWord* high = r.words + n;
     work.values[n] += carry;
     high[0] = halves[2 * n];
-    unsigned char carried = 0;
-    for (uint32_t k = 1; k < n; ++k) {
-        carried = _addcarry_u32(carried, halves[2 * (n + k)], halves[2 * (n + k) - 1], &high[k]);
-    }
-    const BigWord overflow = halves[4 * n - 1] + carried;
-
-    unsigned char borrowed = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        borrowed = _subborrow_u32(borrowed, high[k], m.words[k], &r.words[k]);
-    }
-    const BigWord keepHigh = overflow - borrowed;
+    const BigWord overflow = halves[4 * n - 1] + AddHalves(halves + 2 * n + 1, n - 1, high + 1);
+    const BigWord keepHigh = overflow - SubtractWords(high, m.words, n, r.words);
     for (uint32_t k = 0; k < n; ++k) r.words[k] = (high[k] & keepHigh) | (r.words[k] & ~keepHigh);
 }
 
