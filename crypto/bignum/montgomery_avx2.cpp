@@ -86,14 +86,24 @@ Workspace Lay(BigWord* words, uint32_t n) {
     return zero;
 }
 
+// Selects those of the four words from `first` on that lie below `count`.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i WordsBelow(uint32_t first,
+                                                                      uint32_t count) {
+    return _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(count - first)),
+                           _mm_set_epi32(3, 2, 1, 0));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i LoadWords(const BigWord* words,
+                                                                     __m128i selected) {
+    return _mm_maskload_epi32(reinterpret_cast<const int*>(words), selected);
+}
+
 // Words `first` to `first` + 3 of x, zero from its `count`th on.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i LoadWords(const BigNum& x,
                                                                      uint32_t first,
                                                                      uint32_t count) {
     if (first >= count) return _mm_setzero_si128();
-    const __m128i inside =
-        _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(count - first)), _mm_set_epi32(3, 2, 1, 0));
-    return _mm_maskload_epi32(reinterpret_cast<const int*>(x.words + first), inside);
+    return LoadWords(x.words + first, WordsBelow(first, count));
 }
 
 // Lays out the words of x in the lanes of the four copies, as their b or their m. A copy shifted
@@ -115,9 +125,13 @@ Workspace Lay(BigWord* words, uint32_t n) {
 // Whether m is the modulus whose copies the work area holds.
 [[gnu::target("avx2")]] bool HoldsModulus(const Workspace& work, const BigNum& m) {
     if (work.modulus[0] != m.used) return false;
-    BigWord differs = 0;
-    for (uint32_t k = 0; k < m.used; ++k) differs |= m.words[k] ^ work.modulus[k + 1];
-    return differs == 0;
+    __m128i differs = _mm_setzero_si128();
+    for (uint32_t k = 0; k < m.used; k += kGroupLanes) {
+        const __m128i selected = WordsBelow(k, m.used);
+        differs = _mm_or_si128(differs, _mm_xor_si128(LoadWords(m.words + k, selected),
+                                                      LoadWords(work.modulus + 1 + k, selected)));
+    }
+    return _mm_testz_si128(differs, differs) != 0;
 }
 
 // Adds a*b and u*m, both broadcast, into `count` groups of columns.
@@ -224,8 +238,14 @@ inline BigWord SubtractWords(const BigWord* x, const BigWord* y, uint32_t count,
     work.values[n] += carry;
     high[0] = halves[2 * n];
     const BigWord overflow = halves[4 * n - 1] + AddHalves(halves + 2 * n + 1, n - 1, high + 1);
-    const BigWord keepHigh = overflow - SubtractWords(high, m.words, n, r.words);
-    for (uint32_t k = 0; k < n; ++k) r.words[k] = (high[k] & keepHigh) | (r.words[k] & ~keepHigh);
+    const __m128i keepHigh =
+        _mm_set1_epi32(static_cast<int>(overflow - SubtractWords(high, m.words, n, r.words)));
+    for (uint32_t k = 0; k < n; k += kGroupLanes) {
+        const __m128i selected = WordsBelow(k, n);
+        const __m128i difference = LoadWords(r.words + k, selected);
+        const __m128i kept = _mm_blendv_epi8(difference, LoadWords(high + k, selected), keepHigh);
+        _mm_maskstore_epi32(reinterpret_cast<int*>(r.words + k), selected, kept);
+    }
 }
 
 // Row i needs u, which clears column i, and so that column's value. The rows before have added to
