@@ -66,7 +66,7 @@ int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNu
     if (a.used > m.used || b.used > m.used) return BigNumError_NotBelowModulus;
 
     const MontgomeryForm& form = m.used <= preferred.maxWords ? preferred : kPortableMontgomery;
-    RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
+    if (r.capacity < 2 * m.used) RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
     const uint32_t workWords = form.workWords(m.used);
     if (work.used != workWords) {
         RETURN_IF_ERROR(BigNum_Reserve(workWords, work));
