@@ -39,7 +39,7 @@ const MontgomeryForm& Montgomery_ChosenForm();
 // than the form takes goes to the portable form.
 int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNum& m,
                      BigWord constant, BigNum& r,
-                     const MontgomeryForm& form = Montgomery_ChosenForm());
+                     const MontgomeryForm& preferred = Montgomery_ChosenForm());
 
 // BigNum_ModExp with the products of the given form.
 int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum& exponent,
