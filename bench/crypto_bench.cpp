@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     CompareRsaPrivate(
         "RSA-2048 private: CRT and a check (peer: CalculateInverse, which also blinds)",
         kMaxModulusBits, PeerPrivateWork::CalculateInverse);
-    CompareRsaPublic("RSA-2048 public operation", kMaxModulusBits);
+    CompareRsaPublic("RSA-2048 public operation (peer: ApplyFunction)", kMaxModulusBits);
     CompareDigest("MD5, 16 KB", AlgInfo_Md5, Md5MethodList, CryptoPP::Weak::MD5());
     const bool peerIsAssisted = CryptoPP::SHA1().AlgorithmProvider() != "C++";
     CompareDigest(peerIsAssisted ? "SHA-1, 16 KB (peer uses SHA instructions)" : "SHA-1, 16 KB",
