@@ -85,9 +85,28 @@ TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
     }
 }
 
+// The gateway's error code is its own refusal, where a failure is none: like any decline, it
+// changes nothing once money has moved.
+TEST_F(BexlowTransaction, AnErrorCodeFromTheGatewayIsADecline) {
+    const std::string refusal = "CC-4048: No transaction found to void.";
+    const struct {
+        TransactionResults before, after;
+    } cases[] = {
+        {{std::nullopt, "A1", "O1"}, {std::nullopt, "A1", "O1", kErrorPrefix + refusal}},
+        {{"Payment Not Received Yet", "A1", "O1"},
+         {"Payment Declined", "A1", "O1", kErrorPrefix + refusal}},
+        {{"Payment Preauthorized", "A1", "O1"},
+         {"Payment Preauthorized", "A1", "O1", kErrorPrefix + refusal}},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(testing::PrintToString(before));
+        gateway.Refuse(4048);
+        EXPECT_EQ(Run("PostAuthorization", before), after);
+        EXPECT_EQ(Messages(), ShownMessages{Notice(refusal)});
+    }
+}
+
 TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
-    gateway.Refuse(4048);
-    ExpectFailure("CC-4048: No transaction found to void.");
     gateway.Script({.hangUp = GatewayHangUp::AfterModeByte});
     ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed." + ChargeWarning());
 
