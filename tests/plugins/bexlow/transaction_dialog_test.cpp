@@ -169,15 +169,15 @@ TEST_F(BexlowTransaction, AnAmountThatADoubleCannotCarryToTheCentIsRefused) {
 
 // Cut to its field, an authorization number would name another order.
 TEST_F(BexlowTransaction, AReferenceTooLongForItsFieldIsRefused) {
-    const TransactionResults held = {"Inquiry", std::string(100, 'a')};
+    const TransactionResults held = {"Inquiry", std::string(100, 'a'), "O1"};
+    const std::string refusal =
+        "CC-4040: The authorization number must be at most 99 characters long, not 100.";
     for (const std::string type : {"PostAuthorization", "Credit"}) {
-        const TransactionResults after = Run(type, held);
-        EXPECT_EQ(after.authorizationCode, held.authorizationCode);
-        EXPECT_EQ(after.additionalInfo, kErrorPrefix +
-                                            "CC-4040: The authorization number must be at most "
-                                            "99 characters long, not 100.");
+        EXPECT_EQ(Run(type, held),
+                  (TransactionResults{"Payment Not Received Yet", held.authorizationCode, "O1",
+                                      kErrorPrefix + refusal}));
     }
-    EXPECT_EQ(Messages().size(), 2U);
+    EXPECT_EQ(Messages(), (ShownMessages{Notice(refusal), Notice(refusal)}));
     EXPECT_TRUE(gateway.Visits().empty());
 
     Run("Credit", {"Inquiry", std::string(99, 'a')});
