@@ -70,6 +70,10 @@ int Order_FreeResponseTexts(OrderRecord* order);
 // all the same.
 int Order_Process(OrderRecord* order);
 
+// 1 when the last Order_Process failed on the gateway's own error code ("ENUM"): the gateway
+// refused the transaction, where every other failure is the client's and tells nothing of it.
+int Order_IsRefused(const OrderRecord* order);
+
 // Texts.
 
 // Writes "CC-<code>: <message>", cut to `size`. Gives 0, and a general text, for an unknown code.

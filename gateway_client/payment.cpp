@@ -193,6 +193,7 @@ int StoreAnswer(OrderRecord& order, Answer& answer) {
     if (fields.hasRepeatedVerdict) return ReportUnreadable(order, fields);
     if (fields.errorCode) {
         order.lastResult = *fields.errorCode;
+        order.isRefused = true;
         return 0;
     }
     // A verdict field of another type, or the part of an answer that could not be read, may hide
@@ -219,6 +220,7 @@ int StoreAnswer(OrderRecord& order, Answer& answer) {
 
 int Order_Process(OrderRecord* order) {
     if (!order) return 0;
+    order->isRefused = false;
     if (!order->connection) return Record_Report(order, GatewayCode_NoConnection);
     if (!Record_Report(order, Order_Validate(order))) return 0;
 
@@ -231,4 +233,8 @@ int Order_Process(OrderRecord* order) {
     Answer answer;
     if (!Record_Report(order, request.Send(*order->connection, answer))) return 0;
     return StoreAnswer(*order, answer);
+}
+
+int Order_IsRefused(const OrderRecord* order) {
+    return order && order->isRefused ? 1 : 0;
 }

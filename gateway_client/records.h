@@ -135,6 +135,7 @@ struct OrderRecord {
     OrderExtras extras;
     ConnectionRecord* connection;  // not owned
     int lastResult;
+    bool isRefused;  // the last Order_Process ended on the gateway's own error code
 };
 
 // Texts, unless a type is named.

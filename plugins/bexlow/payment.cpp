@@ -64,6 +64,12 @@ BexlowOutcome OutcomeOfFailure(OrderRecord* order) {
     return OutcomeOfFailure(Error_Text(code) + Error_ChargeWarning(code, reference));
 }
 
+// The gateway's own error code is its refusal of the transaction, which is a decline.
+BexlowOutcome OutcomeOfRefusal(const OrderRecord* order) {
+    const std::string error = Error_Text(Order_GetLastError(order));
+    return {.message = error, .paymentStatus = std::string(kPaymentDeclined), .errorText = error};
+}
+
 }  // namespace
 
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
@@ -102,7 +108,8 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
         }
         Order_SetField(order, OrderField_OrderId, payment.authorizationNumber.c_str());
     }
-    return Order_Process(order) ? OutcomeOfAnswer(order, type) : OutcomeOfFailure(order);
+    if (Order_Process(order)) return OutcomeOfAnswer(order, type);
+    return Order_IsRefused(order) ? OutcomeOfRefusal(order) : OutcomeOfFailure(order);
 }
 
 void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {

@@ -28,12 +28,16 @@ public:
     // An answer may approve only when it was read to its end and holds one "APPROVAL", a text that
     // starts with 'Y', and no "ENUM" and no "FRAUD" at all. It may decline only when it holds one
     // "APPROVAL", a text that starts with 'N', and no "ENUM" and no "FRAUD"; and it may flag fraud
-    // only when it holds one "FRAUD" and no "ENUM" and no second "APPROVAL". Names are texts, which
-    // end at a zero byte, and are compared without regard to letter case; an empty text counts as
-    // no field, as the wire's rules say.
+    // only when it holds one "FRAUD" and no "ENUM" and no second "APPROVAL"; and it may refuse
+    // with the gateway's error code only when it holds one "ENUM", an integer, and no second
+    // "FRAUD" or "APPROVAL". Names are texts, which end at a zero byte, and are compared without
+    // regard to letter case; an empty text counts as no field, as the wire's rules say.
     bool MayApprove() const { return isWhole_ && HoldsOnly(approvals_, 'Y'); }
     bool MayDecline() const { return HoldsOnly(approvals_, 'N'); }
     bool MayFlagFraud() const { return enums_ == 0 && frauds_ == 1 && approvals_.size() <= 1; }
+    bool MayRefuse() const {
+        return enums_ == 1 && isIntegerEnum_ && frauds_ <= 1 && approvals_.size() <= 1;
+    }
 
 private:
     static constexpr uint8_t kText = 4, kFloat = 2, kInteger = 1;
@@ -70,11 +74,14 @@ private:
         return Bytes_AsText(*text);
     }
 
-    static size_t NumberSize(uint8_t marker) {
 #ifdef GATEWAY_CLIENT_BEXLOW
-        constexpr uint8_t kDouble = 8;
-        if (marker & kDouble) return 8;
+    static constexpr uint8_t kDouble = 8;
+#else
+    static constexpr uint8_t kDouble = 0;
 #endif
+
+    static size_t NumberSize(uint8_t marker) {
+        if (marker & kDouble) return 8;
         return (marker & (kFloat | kInteger)) ? 4 : 0;
     }
 
@@ -94,7 +101,10 @@ private:
             if (size == 0 || !Take(size)) return false;
         }
         if (NameIs(*name, "APPROVAL")) approvals_.push_back(first);
-        if (NameIs(*name, "ENUM")) ++enums_;
+        if (NameIs(*name, "ENUM")) {
+            ++enums_;
+            isIntegerEnum_ = ((*marker)[0] & (kText | kDouble | kFloat | kInteger)) == kInteger;
+        }
         if (NameIs(*name, "FRAUD")) ++frauds_;
         return true;
     }
@@ -103,6 +113,7 @@ private:
     bool isWhole_ = false;
     Approvals approvals_;
     int enums_ = 0;
+    bool isIntegerEnum_ = false;
     int frauds_ = 0;
 };
 
@@ -129,6 +140,9 @@ void Pay(ConnectionRecord* connection, int chargeType) {
     }
     if (status == kStatusFraud) {
         Fuzz_Require(answered && judge.MayFlagFraud(), "only a fraud flag flags fraud");
+    }
+    if (Order_IsRefused(order)) {
+        Fuzz_Require(!answered && judge.MayRefuse(), "only an error code refuses");
     }
     char text[1024];
     Order_GetField(order, OrderField_DeclineText, text, sizeof text);

@@ -118,8 +118,14 @@ TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksAnApproval) {
                             {"TIME", "noon"},
                             {"ENUM", 4037}};
     EXPECT_EQ(ProcessWithAnswer(answer), 4037);
+    EXPECT_EQ(Order_IsRefused(order_), 1);
     EXPECT_EQ(Text(OrderField_AnswerTime), "noon");
     EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "");
+
+    // The refusal was that answer's: a line cut at once leaves none.
+    gateway_.Script({.hangUp = GatewayHangUp::AfterRequest});
+    EXPECT_EQ(Process(), 2502);
+    EXPECT_EQ(Order_IsRefused(order_), 0);
 
     answer.pop_back();
     EXPECT_EQ(ProcessWithAnswer(answer), 1);

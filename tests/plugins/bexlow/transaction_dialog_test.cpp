@@ -85,9 +85,28 @@ TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
     }
 }
 
+// The gateway's error code is its own refusal, where a failure is none: like any decline, it
+// changes nothing once money has moved.
+TEST_F(BexlowTransaction, AnErrorCodeFromTheGatewayIsADecline) {
+    const std::string refusal = "CC-4048: No transaction found to void.";
+    const struct {
+        TransactionResults before, after;
+    } cases[] = {
+        {{std::nullopt, "A1", "O1"}, {std::nullopt, "A1", "O1", kErrorPrefix + refusal}},
+        {{"Payment Not Received Yet", "A1", "O1"},
+         {"Payment Declined", "A1", "O1", kErrorPrefix + refusal}},
+        {{"Payment Preauthorized", "A1", "O1"},
+         {"Payment Preauthorized", "A1", "O1", kErrorPrefix + refusal}},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(testing::PrintToString(before));
+        gateway.Refuse(4048);
+        EXPECT_EQ(Run("PostAuthorization", before), after);
+        EXPECT_EQ(Messages(), ShownMessages{Notice(refusal)});
+    }
+}
+
 TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
-    gateway.Refuse(4048);
-    ExpectFailure("CC-4048: No transaction found to void.");
     gateway.Script({.hangUp = GatewayHangUp::AfterModeByte});
     ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed." + ChargeWarning());
 
@@ -150,15 +169,15 @@ TEST_F(BexlowTransaction, AnAmountThatADoubleCannotCarryToTheCentIsRefused) {
 
 // Cut to its field, an authorization number would name another order.
 TEST_F(BexlowTransaction, AReferenceTooLongForItsFieldIsRefused) {
-    const TransactionResults held = {"Inquiry", std::string(100, 'a')};
+    const TransactionResults held = {"Inquiry", std::string(100, 'a'), "O1"};
+    const std::string refusal =
+        "CC-4040: The authorization number must be at most 99 characters long, not 100.";
     for (const std::string type : {"PostAuthorization", "Credit"}) {
-        const TransactionResults after = Run(type, held);
-        EXPECT_EQ(after.authorizationCode, held.authorizationCode);
-        EXPECT_EQ(after.additionalInfo, kErrorPrefix +
-                                            "CC-4040: The authorization number must be at most "
-                                            "99 characters long, not 100.");
+        EXPECT_EQ(Run(type, held),
+                  (TransactionResults{"Payment Not Received Yet", held.authorizationCode, "O1",
+                                      kErrorPrefix + refusal}));
     }
-    EXPECT_EQ(Messages().size(), 2U);
+    EXPECT_EQ(Messages(), (ShownMessages{Notice(refusal), Notice(refusal)}));
     EXPECT_TRUE(gateway.Visits().empty());
 
     Run("Credit", {"Inquiry", std::string(99, 'a')});

@@ -211,6 +211,8 @@ TEST_F(HalvernTransaction, OddFieldsGoOutCleanedAndCut) {
 // The gateway's amounts are floats, which carry cents only below 131072.
 TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefused) {
     const std::string unreadable = "must be a number in whole cents, such as 12.50, not ";
+    // A float holds this, but not twice it.
+    const std::string huge = "3" + std::string(38, '0');
     const struct {
         std::string amount, tax, shipping, message;
     } refused[] = {
@@ -220,6 +222,11 @@ TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefuse
         {"10.00", "1.50", "5e0", "CC-2003: The shipping " + unreadable + "\"5e0\"."},
         {"131072.00", "", "", "CC-4016: The amount must be at most 131071.99, not 131072.00."},
         {"16777217.01", "", "", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+        {huge, huge, "",
+         "CC-4016: The amount must be at most 131071.99, not "
+         "300000000000000012135895401846682943488.00."},
+        {"10.00", std::string(400, '9'), "",
+         "CC-4016: The tax must be at most 131071.99, not inf."},
         {"131000", "71.99", "0.01", "CC-4016: The total must be at most 131071.99, not 131072.00."},
     };
     for (const auto& [amount, tax, shipping, message] : refused) {
