@@ -4,12 +4,15 @@
 #include <cryptopp/des.h>
 #include <cryptopp/md5.h>
 #include <cryptopp/modes.h>
+#include <cryptopp/nbtheory.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/rsa.h>
 #include <cryptopp/sha.h>
 
 #include <list>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/compare.h"
@@ -132,8 +135,31 @@ OwnedKey MakePublicKey(const CryptoPP::RSA::PublicKey& peer) {
     return MakeKey(KeyInfo_RsaPublic, &info);
 }
 
-// The block is the start of the message, whose first byte keeps it below any modulus.
-void CompareRsaPrivate(const char* name, unsigned bits) {
+// The peer's private operation as ours does it: the CRT from its own exponentiation for each prime
+// and its recombination, then the check that the public exponent gives the block back; no blinding.
+CryptoPP::Integer PeerCrtWithCheck(const CryptoPP::RSA::PrivateKey& key,
+                                   const CryptoPP::Integer& x) {
+    const CryptoPP::Integer& p = key.GetPrime1();
+    const CryptoPP::Integer& q = key.GetPrime2();
+    const CryptoPP::Integer yp =
+        CryptoPP::ModularExponentiation(x % p, key.GetModPrime1PrivateExponent(), p);
+    const CryptoPP::Integer yq =
+        CryptoPP::ModularExponentiation(x % q, key.GetModPrime2PrivateExponent(), q);
+    // The peer's CRT takes the inverse of its first modulus modulo the second.
+    const CryptoPP::Integer y =
+        CryptoPP::CRT(yq, q, yp, p, key.GetMultiplicativeInverseOfPrime2ModPrime1());
+    Bench_Require(key.ApplyFunction(y) == x, "the peer's check of its result");
+    return y;
+}
+
+enum class PeerPrivateWork {
+    CrtWithCheck,      // the same work as ours
+    CalculateInverse,  // which also blinds, and checks its result
+};
+
+// Ours, with the check of its result, against the peer. The block is the start of the message,
+// whose first byte keeps it below any modulus.
+void CompareRsaPrivate(const std::string& name, unsigned bits, PeerPrivateWork work) {
     CryptoPP::AutoSeededRandomPool random;
     CryptoPP::RSA::PrivateKey peer;
     peer.GenerateRandomWithKeySize(random, bits);
@@ -142,13 +168,23 @@ void CompareRsaPrivate(const char* name, unsigned bits) {
     Check(Decrypt_Init(rsa, MakePrivateKey(peer), RsaPrivateDecryptMethodList, nullptr));
     uint32_t length = bits / 8;
     CompareOnMessage(
-        name, length,
+        name.c_str(), length,
         [&](uint8_t* out, const uint8_t* in) {
             Check(Decrypt_Update(rsa, out, &length, length, in, length, nullptr, nullptr));
         },
         [&](uint8_t* out, const uint8_t* in) {
-            peer.CalculateInverse(random, CryptoPP::Integer(in, length)).Encode(out, length);
+            const CryptoPP::Integer x(in, length);
+            const CryptoPP::Integer y = work == PeerPrivateWork::CrtWithCheck
+                                            ? PeerCrtWithCheck(peer, x)
+                                            : peer.CalculateInverse(random, x);
+            y.Encode(out, length);
         });
+}
+
+void CompareRsaPrivate(unsigned bits, const char* build = "") {
+    const std::string name = "RSA-" + std::to_string(bits) + " private: CRT and a check" + build;
+    CompareRsaPrivate(name + " (peer: ModularExponentiation x2, CRT, ApplyFunction)", bits,
+                      PeerPrivateWork::CrtWithCheck);
 }
 
 // With the public exponent that nearly every key has, 65537.
@@ -171,12 +207,22 @@ void CompareRsaPublic(const char* name, unsigned bits) {
         });
 }
 
+// With this argument, only the RSA-2048 private operation, for the payment rows of a native build.
+constexpr std::string_view kPaymentBuildOption = "--payment-build";
+
 }  // namespace
 
-int main() {
-    CompareRsaPrivate("RSA-1024 private operation", kMaxModulusBits / 2);
-    CompareRsaPrivate("RSA-2048 private operation", kMaxModulusBits);
-    CompareRsaPublic("RSA-2048 public operation", kMaxModulusBits);
+int main(int argc, char** argv) {
+    if (argc > 1 && argv[1] == kPaymentBuildOption) {
+        CompareRsaPrivate(kMaxModulusBits, ", native 64-bit build");
+        return 0;
+    }
+    CompareRsaPrivate(kMaxModulusBits / 2);
+    CompareRsaPrivate(kMaxModulusBits);
+    CompareRsaPrivate(
+        "RSA-2048 private: CRT and a check (peer: CalculateInverse, which also blinds)",
+        kMaxModulusBits, PeerPrivateWork::CalculateInverse);
+    CompareRsaPublic("RSA-2048 public operation (peer: ApplyFunction)", kMaxModulusBits);
     CompareDigest("MD5, 16 KB", AlgInfo_Md5, Md5MethodList, CryptoPP::Weak::MD5());
     const bool peerIsAssisted = CryptoPP::SHA1().AlgorithmProvider() != "C++";
     CompareDigest(peerIsAssisted ? "SHA-1, 16 KB (peer uses SHA instructions)" : "SHA-1, 16 KB",

@@ -108,11 +108,13 @@ void ComparePayments(const char* name, int items, int warmUpExchanges,
 int main() {
     StandInGateway gateway;
     LoopbackConnection jdkClient = LoopbackConnection::To(AnnouncedPort("JDK_CLIENT_PORT"));
-    ComparePayments("Payment exchange (peer: the JDK's client)", 0, kWarmUpExchanges, jdkClient,
-                    gateway);
+    ComparePayments("Payment exchange, native 64-bit build (peer: the JDK's client)", 0,
+                    kWarmUpExchanges, jdkClient, gateway);
     const auto peak = static_cast<double>(peakBytes);
-    ComparePayments("Payment exchange, 25 items (peer: the JDK's client)", kMaxOrderItems,
-                    kWarmUpExchanges / 10, jdkClient, gateway);
-    std::printf("Payment exchange, peak heap (peer: the limit)\t%.0f KB\t%.0f KB\t%.2f\n",
-                peak / kKilobyte, kHeapLimit / kKilobyte, peak / kHeapLimit);
+    ComparePayments("Payment exchange, 25 items, native 64-bit build (peer: the JDK's client)",
+                    kMaxOrderItems, kWarmUpExchanges / 10, jdkClient, gateway);
+    std::printf(
+        "Payment exchange, peak heap, native 64-bit build (peer: the limit)\t%.0f KB\t%.0f "
+        "KB\t%.2f\n",
+        peak / kKilobyte, kHeapLimit / kKilobyte, peak / kHeapLimit);
 }

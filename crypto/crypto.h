@@ -116,6 +116,12 @@ int KeyInfo_KeyBytes(const KeyInfoType** type);       // ByteItem, for RC2 and R
 int KeyInfo_DesKey(const KeyInfoType** type);         // 8 bytes, stored with odd parity
 int KeyInfo_Des3Key(const KeyInfoType** type);        // 24 bytes
 
+// Whether the parts of a private key fit together, as far as a few products show: n = p*q,
+// e*dP = 1 mod p - 1, e*dQ = 1 mod q - 1 and qInv*q = 1 mod p. 0, ToolkitError_WrongKeyInfo or
+// ToolkitError_NoMemory. The private operation checks its every result as well, which also catches
+// a part that this does not look at.
+int RsaKey_CheckParts(const RsaPrivateKeyInfo* key);
+
 int KeyObject_Create(KeyObject** handle);
 void KeyObject_Destroy(KeyObject** handle);  // leaves the handle null; it may be null already
 int KeyObject_SetInfo(KeyObject* key, KeyInfoAccessor accessor, const void* info);

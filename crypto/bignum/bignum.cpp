@@ -71,16 +71,6 @@ int BigNum_Clear(uint32_t count, BigNum& r) {
     return 0;
 }
 
-void BigNum_Swap(BigNum& a, BigNum& b) {
-    std::swap(a.capacity, b.capacity);
-    std::swap(a.used, b.used);
-    std::swap(a.words, b.words);
-}
-
-void BigNum_Trim(BigNum& a) {
-    while (a.used > 1 && a.words[a.used - 1] == 0) --a.used;
-}
-
 int BigNum_Copy(const BigNum& from, BigNum& to) {
     RETURN_IF_ERROR(BigNum_Clear(from.used, to));
     std::copy_n(from.words, from.used, to.words);

@@ -5,6 +5,8 @@
 // leaves the operands as they were and the result without meaning.
 #pragma once
 
+#include <utility>
+
 #include "base/bytes.h"
 
 struct CancelContext;
@@ -47,8 +49,18 @@ void BigNum_Init(BigNum& a);  // forgets the words without freeing them
 void BigNum_Free(BigNum& a);
 int BigNum_Grow(uint32_t capacity, BigNum& a);     // keeps the value
 int BigNum_Reserve(uint32_t capacity, BigNum& a);  // need not keep the value
-void BigNum_Swap(BigNum& a, BigNum& b);
-void BigNum_Trim(BigNum& a);  // restores the normal form after work on the words
+
+// These two run between every two products of an exponentiation, so they are inline.
+inline void BigNum_Swap(BigNum& a, BigNum& b) {
+    std::swap(a.capacity, b.capacity);
+    std::swap(a.used, b.used);
+    std::swap(a.words, b.words);
+}
+
+// Restores the normal form after work on the words.
+inline void BigNum_Trim(BigNum& a) {
+    while (a.used > 1 && a.words[a.used - 1] == 0) --a.used;
+}
 
 int BigNum_Copy(const BigNum& from, BigNum& to);
 int BigNum_SetWord(BigWord word, BigNum& r);

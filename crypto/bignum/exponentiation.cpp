@@ -49,8 +49,8 @@ private:
 // exponent pays for few entries.
 class ModExpTable {
 public:
-    ModExpTable(BigNum& work, const BigNum& modulus, BigWord constant)
-        : work_(work), modulus_(modulus), constant_(constant) {}
+    ModExpTable(const MontgomeryForm& form, BigNum& work, const BigNum& modulus, BigWord constant)
+        : form_(form), work_(work), modulus_(modulus), constant_(constant) {}
 
     const BigNum& operator[](uint32_t index) const { return entries_[index]; }
 
@@ -98,9 +98,10 @@ private:
     int Combine(uint32_t i, uint32_t j) {
         if (Has(i + j)) return 0;
         return BigNum_MontMulIn(work_, entries_[i], entries_[j], modulus_, constant_,
-                                entries_[i + j]);
+                                entries_[i + j], form_);
     }
 
+    const MontgomeryForm& form_;
     BigNum& work_;
     const BigNum& modulus_;
     BigWord constant_;
@@ -111,6 +112,11 @@ private:
 
 int BigNum_ModExp(const BigNum& base, const BigNum& exponent, const BigNum& modulus, BigNum& result,
                   const CancelContext* cancel) {
+    return BigNum_ModExpBy(Montgomery_ChosenForm(), base, exponent, modulus, result, cancel);
+}
+
+int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum& exponent,
+                    const BigNum& modulus, BigNum& result, const CancelContext* cancel) {
     RETURN_IF_ERROR(Cancel_Check(cancel));
     BigWord constant = 0;
     RETURN_IF_ERROR(BigNum_MontgomeryConstant(modulus, &constant));
@@ -118,7 +124,7 @@ int BigNum_ModExp(const BigNum& base, const BigNum& exponent, const BigNum& modu
     ExponentReader bits(exponent);
     const uint32_t width = WindowWidth(bits.Remaining());
     BigNum work;  // for every product, so that none allocates
-    ModExpTable table(work, modulus, constant);
+    ModExpTable table(form, work, modulus, constant);
     RETURN_IF_ERROR(table.Start(base, width, cancel));
 
     BigNum power, scratch;
@@ -129,14 +135,15 @@ int BigNum_ModExp(const BigNum& base, const BigNum& exponent, const BigNum& modu
     while (bits.Remaining() > 0) {
         RETURN_IF_ERROR(Cancel_Check(cancel));
         for (uint32_t i = std::min(bits.Remaining(), width); i > 0; --i) {
-            RETURN_IF_ERROR(BigNum_MontMulIn(work, power, power, modulus, constant, scratch));
+            RETURN_IF_ERROR(BigNum_MontMulIn(work, power, power, modulus, constant, scratch, form));
             BigNum_Swap(power, scratch);
         }
         const uint32_t window = bits.Take(width);
         if (window == 0) continue;
 
         RETURN_IF_ERROR(table.Provide(window));
-        RETURN_IF_ERROR(BigNum_MontMulIn(work, table[window], power, modulus, constant, scratch));
+        RETURN_IF_ERROR(
+            BigNum_MontMulIn(work, table[window], power, modulus, constant, scratch, form));
         BigNum_Swap(power, scratch);
     }
     return BigNum_FromMontgomery(power, modulus, constant, result);

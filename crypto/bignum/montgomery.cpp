@@ -61,13 +61,12 @@ int BigNum_ToMontgomery(const BigNum& a, const BigNum& m, BigNum& r) {
 }
 
 int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNum& m,
-                     BigWord constant, BigNum& r) {
+                     BigWord constant, BigNum& r, const MontgomeryForm& preferred) {
     if (!IsOdd(m)) return BigNumError_BadModulus;
     if (a.used > m.used || b.used > m.used) return BigNumError_NotBelowModulus;
 
-    const MontgomeryForm& chosen = Montgomery_ChosenForm();
-    const MontgomeryForm& form = m.used <= chosen.maxWords ? chosen : kPortableMontgomery;
-    RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
+    const MontgomeryForm& form = m.used <= preferred.maxWords ? preferred : kPortableMontgomery;
+    if (r.capacity < 2 * m.used) RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
     const uint32_t workWords = form.workWords(m.used);
     if (work.used != workWords) {
         RETURN_IF_ERROR(BigNum_Reserve(workWords, work));

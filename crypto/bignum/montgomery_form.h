@@ -35,6 +35,12 @@ std::span<const MontgomeryForm* const> Montgomery_Forms();
 const MontgomeryForm& Montgomery_ChosenForm();
 
 // BigNum_MontMul, in a work area that the caller keeps for a run of products with one modulus, so
-// that it is allocated once. It holds copies of the operands until it is freed.
+// that it is allocated once. It holds copies of the operands until it is freed. A modulus longer
+// than the form takes goes to the portable form.
 int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNum& m,
-                     BigWord constant, BigNum& r);
+                     BigWord constant, BigNum& r,
+                     const MontgomeryForm& preferred = Montgomery_ChosenForm());
+
+// BigNum_ModExp with the products of the given form.
+int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum& exponent,
+                    const BigNum& modulus, BigNum& result, const CancelContext* cancel);

@@ -62,6 +62,18 @@ int ApplyPublicKey(const RsaPublicContext* context, BigNum& x, BigNum& y,
     return BigNum_ModExp(x, context->exponent, context->modulus, y, cancel);
 }
 
+// A CRT result from parts that disagree, or from a fault in the computation, is right modulo one
+// prime and wrong modulo the other, so it would give the key away: gcd(y^e - x, n) is a prime. So
+// the result is raised to the public exponent and must give x back; one that does not is never
+// let out.
+int CheckPrivateResult(const RsaPrivateContext* context, const BigNum& x, const BigNum& y,
+                       const CancelContext* cancel) {
+    if (BigNum_Compare(y, context->modulus) >= 0) return MethodError_Failed;
+    BigNum back;
+    RETURN_IF_ERROR(BigNum_ModExp(y, context->publicExponent, context->modulus, back, cancel));
+    return BigNum_Compare(back, x) == 0 ? 0 : MethodError_Failed;
+}
+
 int ApplyPrivateKey(const RsaPrivateContext* context, BigNum& x, BigNum& y,
                     const CancelContext* cancel) {
     if (BigNum_Compare(x, context->modulus) >= 0) return BigNumError_NotBelowModulus;
@@ -70,6 +82,7 @@ int ApplyPrivateKey(const RsaPrivateContext* context, BigNum& x, BigNum& y,
     if (context->blinding) RETURN_IF_ERROR(RsaPrivate_Blind(context, rInverse, x, cancel));
     RETURN_IF_ERROR(Rsa_PrivateCrt(x, context->prime1, context->prime2, context->exponent1,
                                    context->exponent2, context->coefficient, y, cancel));
+    RETURN_IF_ERROR(CheckPrivateResult(context, x, y, cancel));
     if (!context->blinding) return 0;
 
     BigNum_Swap(x, y);

@@ -43,7 +43,9 @@ int RsaPrivate_Update(RsaPrivateContext* context, uint8_t* out, uint32_t* writte
 int RsaPublic_CheckFinal(const RsaPublicContext* context);
 int RsaPrivate_CheckFinal(const RsaPrivateContext* context);
 
-// Converts one block, whose value must be below the modulus. `out` may be the block itself.
+// Converts one block, whose value must be below the modulus. `out` may be the block itself. The
+// private result is checked with the public exponent: one that does not give the block back is
+// MethodError_Failed, and nothing of it is written.
 int RsaPublic_Block(const RsaPublicContext* context, uint8_t* out, uint32_t* written, uint32_t room,
                     const uint8_t* block, const CancelContext* cancel);
 int RsaPrivate_Block(const RsaPrivateContext* context, uint8_t* out, uint32_t* written,

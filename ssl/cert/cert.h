@@ -192,6 +192,7 @@ int BerNode_GetAnyObjectId(const BerNode* node, uint32_t* id);
 
 int Rsa_DecodePublicKey(const BerNode* rsaPublicKey, KeyObject* key);
 int Rsa_DecodePublicKeyBits(const BerNode* subjectPublicKey, KeyObject* key);
+// A private key whose parts do not fit together (RsaKey_CheckParts) is the toolkit's refusal.
 int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key);
 int Rsa_EncodePublicKey(KeyObject* key, BerNode* rsaPublicKey);
 

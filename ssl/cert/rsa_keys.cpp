@@ -45,6 +45,8 @@ int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key) {
         ReadParts(BerNode_Child(rsaPrivateKey, 2),
                   {&info.modulus, &info.publicExponent, &info.privateExponent, &info.prime1,
                    &info.prime2, &info.exponent1, &info.exponent2, &info.coefficient}));
+    // A key whose parts disagree would sign wrongly, and such a signature gives a prime away.
+    RETURN_IF_ERROR(RsaKey_CheckParts(&info));
     return KeyObject_SetInfo(key, KeyInfo_RsaPrivateCrt, &info);
 }
 

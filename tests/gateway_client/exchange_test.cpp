@@ -1,3 +1,5 @@
+#include <cryptopp/base64.h>
+#include <cryptopp/rsa.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,71 @@ TEST_F(Exchange, ABadKeyFileNeverReachesTheNetwork) {
     EXPECT_EQ(Process(), 2603);
     EXPECT_EQ(heap.liveBlocks, 0);
     EXPECT_TRUE(gateway_.Visits().empty());
+}
+
+// The parts of the client's key, in their order in the file.
+struct KeyParts {
+    CryptoPP::Integer n, e, d, p, q, dP, dQ, qInv;
+};
+
+// The client's key as a key file holds it, after `change` has had its parts.
+std::string ClientKeyBlock(void (*change)(KeyParts&)) {
+    const ByteVector der = TestCertificateBytes("client.key.der");
+    CryptoPP::RSA::PrivateKey key;
+    CryptoPP::ByteQueue queue;
+    queue.Put(der.data(), der.size());
+    key.BERDecodePrivateKey(queue, false, der.size());
+    KeyParts parts = {key.GetModulus(),
+                      key.GetPublicExponent(),
+                      key.GetPrivateExponent(),
+                      key.GetPrime1(),
+                      key.GetPrime2(),
+                      key.GetModPrime1PrivateExponent(),
+                      key.GetModPrime2PrivateExponent(),
+                      key.GetMultiplicativeInverseOfPrime2ModPrime1()};
+    change(parts);
+
+    // The peer writes the parts as they are given.
+    key.Initialize(parts.n, parts.e, parts.d, parts.p, parts.q, parts.dP, parts.dQ, parts.qInv);
+    std::string text;
+    CryptoPP::Base64Encoder base64(new CryptoPP::StringSink(text), true, 64);
+    key.DEREncodePrivateKey(base64);
+    base64.MessageEnd();
+    return "-----BEGIN RSA PRIVATE KEY-----\n" + text + "-----END RSA PRIVATE KEY-----\n";
+}
+
+// Such a key would sign wrongly, and a wrong signature gives a prime of the key away. The first
+// key, with both primes in the other order, fits together and pays.
+TEST_F(Exchange, AKeyWhosePartsDisagreeNeverReachesTheNetwork) {
+    using std::swap;
+    const struct {
+        const char* name;
+        void (*change)(KeyParts&);
+        int result;
+    } kKeys[] = {
+        {"primes in the other order",
+         [](KeyParts& k) {
+             swap(k.p, k.q);
+             swap(k.dP, k.dQ);
+             k.qInv = k.q.InverseMod(k.p);
+         },
+         1},
+        {"coefficient 0", [](KeyParts& k) { k.qInv = 0; }, 2603},
+        {"coefficient + 1", [](KeyParts& k) { ++k.qInv; }, 2603},
+        {"exponent1 + 1", [](KeyParts& k) { ++k.dP; }, 2603},
+        {"exponent2 + 1", [](KeyParts& k) { ++k.dQ; }, 2603},
+        {"primes swapped, coefficient kept",
+         [](KeyParts& k) {
+             swap(k.p, k.q);
+             swap(k.dP, k.dQ);
+         },
+         2603},
+    };
+    for (const auto& key : kKeys) {
+        UseKeyFileOf({"client.pem", "root.pem", ClientKeyBlock(key.change)});
+        EXPECT_EQ(Process(), key.result) << key.name;
+    }
+    EXPECT_EQ(gateway_.Visits().size(), 1u);
 }
 
 TEST_F(Exchange, TheGatewayIsTheJudgeOfTheMerchantsOwnChain) {

@@ -3,6 +3,7 @@
 
 #include "ssl/toolkit.h"
 #include "tests/ssl/tampering.h"
+#include "tests/support/certificates/certificates.h"
 
 namespace {
 
@@ -163,6 +164,49 @@ TEST_F(ClientCertificate, IsNotAskedForByAnAnonymousServer) {
     client.Offer({SslSuite_DhAnonDesSha});
     EXPECT_EQ(Handshake(), kBothSucceed);
     EXPECT_FALSE(client.Has(SslFlag_CertificateRequested));
+}
+
+// Adds one to a big-endian number.
+void Increment(ByteVector& number) {
+    for (auto byte = number.rbegin(); byte != number.rend(); ++byte) {
+        if (++*byte != 0) return;
+    }
+    number.insert(number.begin(), 1);
+}
+
+// The client's own 2048-bit key, but for its coefficient qInv, which is qInv + 1 here.
+KeyObject* KeyWithAWrongCoefficient() {
+    const ByteVector der = TestCertificateBytes("client.key.der");
+    BerTree tree;
+    EXPECT_EQ(Ber_DecodeTree(ByteString_Of(der), tree), 0);
+    const auto part = [&](int child) {
+        ByteItem magnitude = {};
+        EXPECT_EQ(BerNode_GetUnsigned(BerNode_Child(tree.get(), child), &magnitude), 0);
+        return magnitude;
+    };
+    ByteVector coefficient = ToVector(part(9).View());
+    Increment(coefficient);
+    const RsaPrivateKeyInfo info = {part(2), part(3), part(4), part(5),
+                                    part(6), part(7), part(8), ByteItem_Of(coefficient)};
+    KeyObject* key = nullptr;
+    EXPECT_EQ(Ssl_NewKey(&key, KeyInfo_RsaPrivateCrt, &info), 0);
+    return key;
+}
+
+// Its CertificateVerify would be right modulo one prime of the key and wrong modulo the other, and
+// would so give that prime to anyone on the line.
+TEST_F(ClientCertificate, IsNotSignedWithAKeyWhosePartsDisagree) {
+    client.UseIdentity("client");
+    KeyObject* key = KeyWithAWrongCoefficient();
+    SslContext_SetPrivateKey(&client.context, &key);
+    bool isSigned = false;
+    toServer = [&](ByteVector& record) {
+        isSigned = isSigned || CarriesMessage(record, HandshakeType_CertificateVerify);
+    };
+    EXPECT_EQ(Handshake().first, SslError_Toolkit);
+    EXPECT_TRUE(client.Has(SslFlag_SendCertificateVerify));
+    EXPECT_FALSE(isSigned);
+    EXPECT_EQ(client.context.state, SslState_Failed);
 }
 
 TEST_F(ClientCertificate, OfAForeignRootIsRefused) {

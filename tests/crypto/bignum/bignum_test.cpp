@@ -225,6 +225,27 @@ TEST(MontgomeryForms, AgreeWithThePeer) {
                  (longest - 1) * (longest - 1) * inverseR % longest);
 }
 
+// Exponents of 768 bits and more take windows of five bits, which only RSA-2048's halves reach
+// otherwise, and then with the form that the processor picks.
+TEST(MontgomeryForms, ExponentiateByFiveBitWindowsAsThePeerDoes) {
+    SeededInputs inputs;
+    for (const MontgomeryForm* form : Montgomery_Forms()) {
+        if (!form->isAvailable()) continue;
+        SCOPED_TRACE(form->name);
+        for (const uint32_t bits : {768, 1024, 2048}) {
+            SCOPED_TRACE(bits);
+            const Integer modulus =
+                ToInteger(inputs.Bytes(bits / 8)) | Integer::Power2(bits - 1) | 1;
+            const Integer base = ToInteger(inputs.Bytes(bits / 8)) % modulus;
+            const Integer exponent = ToInteger(inputs.Bytes(bits / 8)) | Integer::Power2(bits - 1);
+            BigNum r;
+            EXPECT_VALUE(
+                BigNum_ModExpBy(*form, Number(base), Number(exponent), Number(modulus), r, nullptr),
+                r, a_exp_b_mod_c(base, exponent, modulus));
+        }
+    }
+}
+
 TEST_F(BigNumTest, ReportsOperandsOutOfRange) {
     const Number zero(Integer::Zero()), two(2), four(4), seven(7);
     Number five(5);

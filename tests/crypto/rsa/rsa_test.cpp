@@ -138,6 +138,37 @@ TEST(RawRsa, RefusesUnusableModuli) {
     }
 }
 
+// The CRT on such parts is right modulo p or q alone, and its result would give that prime away.
+TEST(RawRsa, LetsOutNoResultThatFailsItsCheck) {
+    const PeerKey key(2048);
+    const auto& peer = key.peer;
+    const struct {
+        const char* name;
+        ByteItem RsaPrivateKeyInfo::*part;
+        Integer value;
+    } kCases[] = {
+        {"coefficient + 1", &RsaPrivateKeyInfo::coefficient,
+         peer.GetMultiplicativeInverseOfPrime2ModPrime1() + 1},
+        {"exponent1 + 1", &RsaPrivateKeyInfo::exponent1, peer.GetModPrime1PrivateExponent() + 1},
+        {"exponent2 + 1", &RsaPrivateKeyInfo::exponent2, peer.GetModPrime2PrivateExponent() + 1},
+    };
+    const ByteVector block = key.Block("00", 0x5A, "");
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        RsaPrivateKeyInfo info = key.info;
+        const ByteVector part = ToBytes(test.value);
+        info.*test.part = ByteItem_Of(part);
+        const OwnedAlgorithm rsa = MakeRaw(true, MakeKey(KeyInfo_RsaPrivateCrt, &info));
+        ByteVector out(key.Length());
+        uint32_t length = 0;
+        EXPECT_EQ(Encrypt_Update(rsa, out.data(), &length, out.size(), block.data(), block.size(),
+                                 nullptr, nullptr),
+                  ToolkitError_Failed);
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(out, ByteVector(key.Length()));
+    }
+}
+
 // For a key whose primes fit one block of MD5.
 Integer BlindingValue(const PeerKey& key, const Integer& x) {
     ByteVector p = ToBytes(key.peer.GetPrime1()), q = ToBytes(key.peer.GetPrime2());
