@@ -32,6 +32,11 @@ template <auto Convert, typename Context>
 int ConvertBlocks(Context* context, uint8_t* out, uint32_t* written, uint32_t room,
                   ByteReader input, const CancelContext* cancel) {
     *written = 0;
+    // Every whole block must find room before the first is taken, so that a call refused for its
+    // room has consumed nothing and can be repeated with more.
+    const uint64_t blocks =
+        (uint64_t{context->buffered} + input.Remaining()) / context->blockLength;
+    if (room < blocks * context->blockLength) return MethodError_OutputTooSmall;
     while (input.Remaining() >= context->blockLength - context->buffered) {
         const uint8_t* block = context->block.get();
         if (context->buffered > 0) {

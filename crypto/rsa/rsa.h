@@ -32,8 +32,8 @@ struct RsaPrivateContext : RsaBlockBuffer {
 int RsaPublic_Init(RsaPublicContext* context, const RsaPublicKeyInfo* key);
 int RsaPrivate_Init(RsaPrivateContext* context, const RsaPrivateKeyInfo* key, bool blinding);
 
-// Converts every complete block and keeps the rest. After a failure `written` counts the blocks
-// before it.
+// Converts every complete block and keeps the rest. Without room for all the blocks it takes
+// nothing; after another failure `written` counts the blocks before it.
 int RsaPublic_Update(RsaPublicContext* context, uint8_t* out, uint32_t* written, uint32_t room,
                      const uint8_t* in, uint32_t length, const CancelContext* cancel);
 int RsaPrivate_Update(RsaPrivateContext* context, uint8_t* out, uint32_t* written, uint32_t room,

@@ -33,6 +33,10 @@ TEST(ServerKeyExchange, IsRefusedWhenMalformedOrWeak) {
         {SslSuite_DhAnonRc4Md5, "00020101 000103 0000", SslError_Toolkit},
         {SslSuite_DhAnonRc4Md5, "00020101 000103 000101", SslError_Toolkit},
         {SslSuite_DhAnonRc4Md5, "00020100 000103 000103", SslError_Toolkit},
+        // Modulo 257, bases that would give away the secret: 0, 1 and p - 1.
+        {SslSuite_DhAnonRc4Md5, "00020101 000100 000103", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020101 000101 000103", SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, "00020101 00020100 000103", SslError_Toolkit},
         {SslSuite_DhAnonRc4Md5, HexVector(2, std::string(258, 'f')) + "000103 000103",
          SslError_Toolkit},
     };

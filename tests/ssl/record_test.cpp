@@ -161,48 +161,61 @@ std::string ProtectByHand(const std::string& content, bool rightMac, const std::
 }
 
 // SSL 3.0's MAC does not cover the pad bytes, so the count in the last of them is all that can be
-// wrong about them. Either role answers a count that cannot be right as it answers a wrong MAC, and
-// after the same work: the MAC's hashes are made either way.
+// wrong about them. Either role, under every CBC suite, answers a count that cannot be right as it
+// answers a wrong MAC, and after the same work: the MAC's hashes are made either way.
 TEST(Record, AnswersAWrongPadCountAsAWrongMac) {
     const struct {
         const char* name;
         bool rightMac;
-        std::string padding;  // after two bytes of content and the MAC of 20
-        std::string alert;    // empty when the record is taken
+        const char* count;  // in the last byte, or null for the right count
+        const char* pad;    // the byte of each pad byte before it
+        std::string alert;  // empty when the record is taken
     } cases[] = {
-        {"right, the pad byte's value left open", true, "aa01", ""},
-        {"right count, wrong MAC", false, "0001", "0214"},
-        {"count 200", true, "00c8", "0214"},
-        {"count of a whole block", true, "0008", "0214"},
-        {"count that reaches into the MAC", true, "0007", "0214"},
+        {"right, the pad bytes' value left open", true, nullptr, "aa", ""},
+        {"right count, wrong MAC", false, nullptr, "00", "0214"},
+        {"count 200", true, "c8", "00", "0214"},
+        {"count of a whole block", true, "08", "00", "0214"},
+        {"count of a block less one, more than the pad", true, "07", "00", "0214"},
     };
-    for (const SslSide side : {SslSide_Client, SslSide_Server}) {
-        std::set<size_t> allocationsOfARefusal;
-        for (const auto& row : cases) {
-            SCOPED_TRACE(testing::Message() << row.name << ", read by side " << side);
-            ScriptedPeer reader(SslVersion_Ssl3, side);
-            ScriptedPeer sender(SslVersion_Ssl3,
-                                side == SslSide_Client ? SslSide_Server : SslSide_Client);
-            reader.Establish(SslSuite_RsaDes3Sha);
-            sender.Establish(SslSuite_RsaDes3Sha);
+    const std::string content = "0102";
+    for (const uint16_t suite : {SslSuite_RsaDes3Sha, SslSuite_RsaDesSha, SslSuite_RsaExportDesSha,
+                                 SslSuite_RsaExportRc2Md5}) {
+        for (const SslSide side : {SslSide_Client, SslSide_Server}) {
+            std::set<size_t> allocationsOfARefusal;
+            for (const auto& row : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << row.name << ", suite " << suite << ", read by side " << side);
+                ScriptedPeer reader(SslVersion_Ssl3, side);
+                ScriptedPeer sender(SslVersion_Ssl3,
+                                    side == SslSide_Client ? SslSide_Server : SslSide_Client);
+                reader.Establish(suite);
+                sender.Establish(suite);
 
-            reader.Say(ProtectByHand("0102", row.rightMac, row.padding, sender.context));
-            if (row.alert.empty()) {
-                EXPECT_EQ(reader.ReadData(2), Reading(0, "0102"));
-                continue;
+                // The pad bytes that fill the last block after the content, the MAC and the count.
+                const size_t filled =
+                    content.size() / 2 + sender.context->writeState.mac->digestSize;
+                const size_t padBytes = kCbcBlockLength - filled % kCbcBlockLength - 1;
+                std::string padding;
+                for (size_t i = 0; i < padBytes; ++i) padding += row.pad;
+                padding += row.count ? row.count : HexNumber(padBytes, 1);
+                reader.Say(ProtectByHand(content, row.rightMac, padding, sender.context));
+                if (row.alert.empty()) {
+                    EXPECT_EQ(reader.ReadData(2), Reading(0, content));
+                    continue;
+                }
+                {
+                    const HeapProbe heap;
+                    EXPECT_EQ(reader.ReadData(2), Reading(SslError_Protocol, ""));
+                    allocationsOfARefusal.insert(heap.allocations);
+                }
+                sender.Say(reader.Heard());
+                SslRecord answer;
+                ASSERT_EQ(Ssl_ReadRecord(&answer, sender.context), 0);
+                EXPECT_EQ(answer.contentType, ContentType_Alert);
+                EXPECT_EQ(ToHex(answer.body.Bytes()), row.alert);
             }
-            {
-                const HeapProbe heap;
-                EXPECT_EQ(reader.ReadData(2), Reading(SslError_Protocol, ""));
-                allocationsOfARefusal.insert(heap.allocations);
-            }
-            sender.Say(reader.Heard());
-            SslRecord answer;
-            ASSERT_EQ(Ssl_ReadRecord(&answer, sender.context), 0);
-            EXPECT_EQ(answer.contentType, ContentType_Alert);
-            EXPECT_EQ(ToHex(answer.body.Bytes()), row.alert);
+            EXPECT_EQ(allocationsOfARefusal.size(), 1u) << suite << " " << side;
         }
-        EXPECT_EQ(allocationsOfARefusal.size(), 1u);
     }
 }
 

@@ -65,9 +65,39 @@ TEST(RawRsa, RefusesBadBlocksAndShortRoom) {
         CancelAfter cancel(3);
         EXPECT_EQ(Update(rsa, ByteVector(64, 1), 64, out, &cancel), ToolkitError_Cancelled);
         EXPECT_EQ(Update(rsa, ByteVector(128, 1), 127, out), ToolkitError_OutputTooSmall);
-        EXPECT_EQ(out.size(), 64u);
+        EXPECT_EQ(out, ByteVector());
         EXPECT_EQ(Update(rsa, ByteVector(63, 1), 0, out), 0);
         EXPECT_EQ(Final(rsa), ToolkitError_BadInputLength);
+    }
+}
+
+// An Update without room for its blocks has consumed nothing, also of a block begun in an earlier
+// call: the same Update with room gives every block.
+TEST(RawRsa, AnUpdateWithoutRoomConsumesNothing) {
+    PeerKey key(512);
+    const uint32_t k = key.Length();
+    const ByteVector blocks[] = {key.Block("00", 0x11, "5a"), key.Block("00", 0x22, "a5")};
+    const struct {
+        uint32_t held, count, room;
+    } kCases[] = {{10, 1, k - 1}, {0, 2, 2 * k - 1}, {10, 2, 2 * k - 1}};
+    for (const bool isPrivate : {false, true}) {
+        const OwnedAlgorithm rsa = MakeRaw(isPrivate, key.Private());
+        for (const auto& test : kCases) {
+            SCOPED_TRACE(testing::Message() << isPrivate << " " << test.held << " " << test.count);
+            ByteVector input, expected, out;
+            for (const ByteVector& block : std::span(blocks).first(test.count)) {
+                std::ranges::copy(block, std::back_inserter(input));
+                std::ranges::copy(isPrivate ? key.ApplyPrivate(block) : key.ApplyPublic(block),
+                                  std::back_inserter(expected));
+            }
+            const ByteView rest = ByteView(input).subspan(test.held);
+            ASSERT_EQ(Update(rsa, ByteView(input).first(test.held), 0, out), 0);
+            EXPECT_EQ(Update(rsa, rest, test.room, out), ToolkitError_OutputTooSmall);
+            EXPECT_EQ(out, ByteVector());
+            EXPECT_EQ(Update(rsa, rest, test.room + 1, out), 0);
+            EXPECT_EQ(Final(rsa), 0);
+            EXPECT_EQ(out, expected);
+        }
     }
 }
 
