@@ -217,6 +217,7 @@ TEST_P(Registration, RemovingItLeavesTheOthersWorkingFromAnyApartment) {
     const std::vector<const PluginFacts*> orders[] = {{others[0], others[1], &plugin},
                                                       {&plugin, others[1], others[0]}};
     for (const auto& order : orders) {
+        SCOPED_TRACE("registered first: " + order.front()->name);
         for (const PluginFacts* registered : order)
             ASSERT_EQ(RunRegsvr32("/s", Plugin_Path(registered->name)), 0u);
         ASSERT_EQ(RunRegsvr32("/s /u", path), 0u);
