@@ -212,15 +212,20 @@ TEST_P(Registration, RemovingItLeavesTheOthersWorkingFromAnyApartment) {
         }
     };
 
-    // The system registers a shared interface for the library registered last.
-    for (const PluginFacts* other : others)
-        ASSERT_EQ(RunRegsvr32("/s", Plugin_Path(other->name)), 0u);
-    ASSERT_EQ(RunRegsvr32("/s", path), 0u);
-    ASSERT_EQ(RunRegsvr32("/s /u", path), 0u);
-    for (const PluginFacts* other : others) expectWorking(*other);
+    // The system registers a shared interface for the library registered last: this one's, and
+    // then, with this one registered first, the one that goes after it.
+    const std::vector<const PluginFacts*> orders[] = {{others[0], others[1], &plugin},
+                                                      {&plugin, others[1], others[0]}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE("registered first: " + order.front()->name);
+        for (const PluginFacts* registered : order)
+            ASSERT_EQ(RunRegsvr32("/s", Plugin_Path(registered->name)), 0u);
+        ASSERT_EQ(RunRegsvr32("/s /u", path), 0u);
+        for (const PluginFacts* other : others) expectWorking(*other);
 
-    ASSERT_EQ(RunRegsvr32("/s /u", Plugin_Path(others[0]->name)), 0u);
-    expectWorking(*others[1]);
+        ASSERT_EQ(RunRegsvr32("/s /u", Plugin_Path(others[0]->name)), 0u);
+        expectWorking(*others[1]);
+    }
 }
 
 FOR_EACH_PLUGIN(Registration);

@@ -2,6 +2,7 @@
 #include <cryptopp/rsa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -57,8 +58,12 @@ TEST_F(Exchange, ABadKeyFileNeverReachesTheNetwork) {
     const auto block = [](const std::string& label, const std::string& body) {
         return "-----BEGIN " + label + "-----\n" + body + "\n-----END " + label + "-----\n";
     };
+    // A line ends in LF, before which the text stream drops a CR: a CR alone ends no line.
+    std::string loneCarriageReturns(Bytes_AsText(TestCertificateBytes("merchant.pem")));
+    std::ranges::replace(loneCarriageReturns, '\n', '\r');
     const std::vector<std::string> files[] = {
         {},
+        {loneCarriageReturns},
         {"client.pem", "root.pem"},
         {"client.key"},
         {"client.pem", "other_root.pem", "client.key"},

@@ -1,15 +1,17 @@
-// No block that the built Halvern.dll or Bexlow.dll frees during a transaction may still hold the
-// card's number or its holder's name. The test points the DLL's imports of the C library's free and
-// realloc, and of the system's BSTR and VARIANT release, at functions that keep a copy of each
-// block before it goes.
+// No block that the built Halvern.dll or Bexlow.dll frees may still hold the card's number, its
+// holder's name or a line of the merchant's key. The test points the DLL's imports of the C
+// library's free and realloc, and of the system's BSTR and VARIANT release, at functions that keep
+// a copy of each block before it goes.
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "base/scope_guard.h"
 #include "tests/plugins/card_plugin_test.h"
 
 namespace {
@@ -115,6 +117,25 @@ std::string Wide(std::string_view text) {
     return wide;
 }
 
+// What the DLL frees while `work` runs.
+template <typename Work>
+std::string FreedDuring(const CardPlugin& plugin, Work work) {
+    const HMODULE module = GetModuleHandleA(Plugin_Path(plugin.name).c_str());
+    if (!module) throw std::runtime_error(std::string(plugin.name) + " is not loaded");
+    void* (*originalRealloc)(void*, size_t) = nullptr;
+    std::string freed;
+    const ImportHook free(module, "msvcrt.dll", "free", KeepingFree, &originalFree);
+    const ImportHook realloc(module, "msvcrt.dll", "realloc", KeepingRealloc, &originalRealloc);
+    const ImportHook bstr(module, "oleaut32.dll", "SysFreeString", KeepingSysFreeString,
+                          &originalSysFreeString);
+    const ImportHook variant(module, "oleaut32.dll", "VariantClear", KeepingVariantClear,
+                             &originalVariantClear);
+    freedBytes = &freed;
+    const ScopeGuard stop([] { freedBytes = nullptr; });
+    work();
+    return freed;
+}
+
 template <typename Plugin>
 class FreedMemory : public CardPluginTest<Plugin::kPlugin> {};
 
@@ -130,21 +151,9 @@ TYPED_TEST_SUITE(FreedMemory, BothPlugins);
 
 TYPED_TEST(FreedMemory, HoldsNothingOfTheCard) {
     this->Configure();
-    const HMODULE module = GetModuleHandleA(Plugin_Path(TypeParam::kPlugin.name).c_str());
-    ASSERT_NE(module, nullptr);
-    void* (*originalRealloc)(void*, size_t) = nullptr;
-    std::string freed;
-    {
-        const ImportHook free(module, "msvcrt.dll", "free", KeepingFree, &originalFree);
-        const ImportHook realloc(module, "msvcrt.dll", "realloc", KeepingRealloc, &originalRealloc);
-        const ImportHook bstr(module, "oleaut32.dll", "SysFreeString", KeepingSysFreeString,
-                              &originalSysFreeString);
-        const ImportHook variant(module, "oleaut32.dll", "VariantClear", KeepingVariantClear,
-                                 &originalVariantClear);
-        freedBytes = &freed;
+    const std::string freed = FreedDuring(TypeParam::kPlugin, [&] {
         EXPECT_EQ(this->Run("Sale").paymentStatus, "Payment Received");
-        freedBytes = nullptr;
-    }
+    });
     this->Messages();
 
     const StandInOrder::Fields order = SampleOrder();
@@ -153,6 +162,34 @@ TYPED_TEST(FreedMemory, HoldsNothingOfTheCard) {
         const std::string& secret = order.at(field);
         EXPECT_EQ(freed.find(secret), freed.npos) << field;
         EXPECT_EQ(freed.find(Wide(secret)), freed.npos) << field << ", wide";
+    }
+}
+
+// The settings read the key file up to its key, and each payment reads the key.
+TYPED_TEST(FreedMemory, HoldsNothingOfTheKeyFilesKey) {
+    std::vector<std::string> keyLines;
+    std::ifstream keyFile(StandInGateway::KeyFile());
+    bool inKey = false;
+    for (std::string line; std::getline(keyFile, line);) {
+        if (line.starts_with("-----")) {
+            inKey = line.find("PRIVATE KEY") != line.npos && !inKey;
+        } else if (inKey) {
+            keyLines.push_back(line);
+        }
+    }
+    ASSERT_GT(keyLines.size(), 10u);
+
+    this->Configure();
+    const std::string freed = FreedDuring(TypeParam::kPlugin, [&] {
+        this->Configure();
+        EXPECT_EQ(this->Run("Sale").paymentStatus, "Payment Received");
+    });
+    this->Messages();
+
+    ASSERT_GT(freed.size(), 1000u);
+    for (const std::string& line : keyLines) {
+        EXPECT_EQ(freed.find(line), freed.npos) << line;
+        EXPECT_EQ(freed.find(Wide(line)), freed.npos) << line << ", wide";
     }
 }
 

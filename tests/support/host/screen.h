@@ -31,7 +31,8 @@ public:
     void Press(int id) const;
     void Close() const;
 
-    // Writes the window, with its frame, as a BMP file.
+    // Writes the window, with its frame, as a BMP file. Under Wine a message box comes out with its
+    // icon alone, though its text is on the screen: the screen's own picture shows that.
     void SavePicture(const std::string& path) const;
 
 private:
