@@ -146,5 +146,8 @@ int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum
             BigNum_MontMulIn(work, table[window], power, modulus, constant, scratch, form));
         BigNum_Swap(power, scratch);
     }
-    return BigNum_FromMontgomery(power, modulus, constant, result);
+    // Out of Montgomery form, as BigNum_FromMontgomery does, in the work area of the products.
+    BigNum one;
+    RETURN_IF_ERROR(BigNum_SetWord(1, one));
+    return BigNum_MontMulIn(work, one, power, modulus, constant, result, form);
 }

@@ -54,9 +54,10 @@ int BigNum_MontgomeryConstant(const BigNum& m, BigWord* constant) {
 int BigNum_ToMontgomery(const BigNum& a, const BigNum& m, BigNum& r) {
     if (BigNum_Compare(a, m) >= 0) return BigNumError_NotBelowModulus;
 
-    BigNum shifted;
-    RETURN_IF_ERROR(BigNum_Copy(a, shifted));
-    RETURN_IF_ERROR(BigNum_ShiftLeftWords(m.used, shifted));
+    BigNum shifted;  // a * R
+    RETURN_IF_ERROR(BigNum_Clear(m.used + a.used, shifted));
+    std::copy_n(a.words, a.used, shifted.words + m.used);
+    BigNum_Trim(shifted);
     return BigNum_Mod(shifted, m, r);
 }
 
