@@ -15,19 +15,27 @@ BigWord EstimateDigit(BigWord high, BigWord low, BigWord divisorTop) {
 }
 
 // Divides a window of one word more than the divisor, whose quotient fits one word, and leaves the
-// remainder in it. `product` has as many words as the window.
-BigWord DivideWindow(Words window, const BigNum& divisor, BigNum& product) {
+// remainder in it.
+BigWord DivideWindow(Words window, const BigNum& divisor) {
     const uint32_t n = divisor.used;
     BigWord digit = EstimateDigit(window[n], window[n - 1], divisor.words[n - 1]);
-    std::fill_n(product.words, n + 1, 0);
-    BigNum_MulAddWord(digit, divisor, 0, n, product, 0);
+    const BigWord borrow = Limbs_MulSub(digit, Words(divisor), n, window);
 
-    bool negative = Limbs_Sub(window, Words(product), n + 1, window) != 0;
+    // An estimate that is too large leaves the window below zero, as a wrapped top word.
+    bool negative = window[n] < borrow;
+    window.Put(n, uint64_t{window[n]} - borrow);
     for (; negative; --digit) {
         const BigWord carry = Limbs_Add(Words(divisor), n, window);
         negative = window.Put(n, uint64_t{window[n]} + carry) == 0;
     }
     return digit;
+}
+
+// r = a * 2^scale, for a scale below a word, in a word more than a has.
+int Scale(const BigNum& a, uint32_t scale, BigNum& r) {
+    RETURN_IF_ERROR(BigNum_Clear(a.used + 1, r));
+    BigNum_MulAddWord(BigWord{1} << scale, a, 0, a.used, r, 0);
+    return 0;
 }
 
 // Euclid's algorithm with the coefficient of a alone: x below b with a*x = gcd (mod b).
@@ -67,16 +75,14 @@ int BigNum_DivMod(const BigNum& a, const BigNum& divisor, BigNum& quotient, BigN
 
     // Scaling both sides until the divisor's top bit is set makes the estimates close.
     const uint32_t scale = std::countl_zero(divisor.words[divisor.used - 1]);
-    BigNum scaledDivisor, product;
-    RETURN_IF_ERROR(BigNum_Copy(divisor, scaledDivisor));
-    RETURN_IF_ERROR(BigNum_ShiftLeftBits(scale, scaledDivisor));
-    RETURN_IF_ERROR(BigNum_Clear(a.used + 1, remainder));
-    BigNum_MulAddWord(BigWord{1} << scale, a, 0, a.used, remainder, 0);
+    BigNum scaledDivisor;
+    RETURN_IF_ERROR(Scale(divisor, scale, scaledDivisor));
+    BigNum_Trim(scaledDivisor);
+    RETURN_IF_ERROR(Scale(a, scale, remainder));
 
-    RETURN_IF_ERROR(BigNum_Clear(divisor.used + 1, product));
     RETURN_IF_ERROR(BigNum_Clear(remainder.used - divisor.used, quotient));
     for (uint32_t i = quotient.used; i-- > 0;) {
-        quotient.words[i] = DivideWindow(Words(remainder).From(i), scaledDivisor, product);
+        quotient.words[i] = DivideWindow(Words(remainder).From(i), scaledDivisor);
     }
     BigNum_Trim(quotient);
     BigNum_ShiftRightBits(scale, remainder);

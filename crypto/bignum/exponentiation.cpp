@@ -132,19 +132,28 @@ int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum
     RETURN_IF_ERROR(table.Provide(firstWindow));
     RETURN_IF_ERROR(BigNum_Copy(table[firstWindow], power));
 
+    // Every product from here on has its operands below the modulus and its result in one of these
+    // two, so it is set up once.
+    const MontgomeryForm& running = Montgomery_FormFor(form, modulus);
+    RETURN_IF_ERROR(Montgomery_PrepareWork(running, modulus, work));
+    RETURN_IF_ERROR(BigNum_Grow(2 * modulus.used, power));
+    RETURN_IF_ERROR(BigNum_Reserve(2 * modulus.used, scratch));
+    const auto multiply = [&](const BigNum& factor) {
+        Montgomery_ProductIn(running, work, factor, power, modulus, constant, scratch);
+        BigNum_Swap(power, scratch);
+    };
+
     while (bits.Remaining() > 0) {
         RETURN_IF_ERROR(Cancel_Check(cancel));
-        for (uint32_t i = std::min(bits.Remaining(), width); i > 0; --i) {
-            RETURN_IF_ERROR(BigNum_MontMulIn(work, power, power, modulus, constant, scratch, form));
-            BigNum_Swap(power, scratch);
-        }
+        for (uint32_t i = std::min(bits.Remaining(), width); i > 0; --i) multiply(power);
         const uint32_t window = bits.Take(width);
         if (window == 0) continue;
 
         RETURN_IF_ERROR(table.Provide(window));
-        RETURN_IF_ERROR(
-            BigNum_MontMulIn(work, table[window], power, modulus, constant, scratch, form));
-        BigNum_Swap(power, scratch);
+        multiply(table[window]);
     }
-    return BigNum_FromMontgomery(power, modulus, constant, result);
+    // Out of Montgomery form, as BigNum_FromMontgomery does, in the work area of the products.
+    BigNum one;
+    RETURN_IF_ERROR(BigNum_SetWord(1, one));
+    return BigNum_MontMulIn(work, one, power, modulus, constant, result, form);
 }

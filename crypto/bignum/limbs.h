@@ -68,6 +68,20 @@ template <typename Limb>
     return carry;
 }
 
+// r -= a * factor over `count` limbs; gives what is still to be taken off above them.
+template <typename Limb>
+Limb Limbs_MulSub(Limb factor, const Limbs<Limb> a, size_t count, Limbs<Limb> r) {
+    Limb borrow = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const DoubleLimb<Limb> product = DoubleLimb<Limb>{a[i]} * factor + borrow;
+        const auto low = static_cast<Limb>(product);
+        const Limb word = r[i];
+        r.Put(i, word - low);
+        borrow = static_cast<Limb>(product >> kLimbBits<Limb>) + (word < low);
+    }
+    return borrow;
+}
+
 // r = a - b over `count` limbs; gives the borrow, 0 or 1. r may be a.
 template <typename Limb>
 Limb Limbs_Sub(const Limbs<Limb> a, const Limbs<Limb> b, size_t count, Limbs<Limb> r) {

@@ -54,9 +54,10 @@ int BigNum_MontgomeryConstant(const BigNum& m, BigWord* constant) {
 int BigNum_ToMontgomery(const BigNum& a, const BigNum& m, BigNum& r) {
     if (BigNum_Compare(a, m) >= 0) return BigNumError_NotBelowModulus;
 
-    BigNum shifted;
-    RETURN_IF_ERROR(BigNum_Copy(a, shifted));
-    RETURN_IF_ERROR(BigNum_ShiftLeftWords(m.used, shifted));
+    BigNum shifted;  // a * R
+    RETURN_IF_ERROR(BigNum_Clear(m.used + a.used, shifted));
+    std::copy_n(a.words, a.used, shifted.words + m.used);
+    BigNum_Trim(shifted);
     return BigNum_Mod(shifted, m, r);
 }
 
@@ -65,17 +66,24 @@ int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNu
     if (!IsOdd(m)) return BigNumError_BadModulus;
     if (a.used > m.used || b.used > m.used) return BigNumError_NotBelowModulus;
 
-    const MontgomeryForm& form = m.used <= preferred.maxWords ? preferred : kPortableMontgomery;
+    const MontgomeryForm& form = Montgomery_FormFor(preferred, m);
     if (r.capacity < 2 * m.used) RETURN_IF_ERROR(BigNum_Reserve(2 * m.used, r));
+    RETURN_IF_ERROR(Montgomery_PrepareWork(form, m, work));
+    Montgomery_ProductIn(form, work, a, b, m, constant, r);
+    return 0;
+}
+
+const MontgomeryForm& Montgomery_FormFor(const MontgomeryForm& preferred, const BigNum& m) {
+    return m.used <= preferred.maxWords ? preferred : kPortableMontgomery;
+}
+
+int Montgomery_PrepareWork(const MontgomeryForm& form, const BigNum& m, BigNum& work) {
     const uint32_t workWords = form.workWords(m.used);
-    if (work.used != workWords) {
-        RETURN_IF_ERROR(BigNum_Reserve(workWords, work));
-        std::fill_n(work.words, workWords, 0);
-        work.used = workWords;
-    }
-    form.product(a, b, m, constant, work.words, r);
-    r.used = m.used;
-    BigNum_Trim(r);
+    if (work.used == workWords) return 0;
+
+    RETURN_IF_ERROR(BigNum_Reserve(workWords, work));
+    std::fill_n(work.words, workWords, 0);
+    work.used = workWords;
     return 0;
 }
 

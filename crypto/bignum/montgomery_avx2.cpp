@@ -98,6 +98,17 @@ Workspace Lay(BigWord* words, uint32_t n) {
     return _mm_maskload_epi32(reinterpret_cast<const int*>(words), selected);
 }
 
+// Stores the four words from `first` on that lie below `count`. A masked store takes many steps on
+// some processors, so a whole group of words is stored as it is.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreWords(__m128i words, uint32_t first,
+                                                                   uint32_t count, BigWord* to) {
+    if (first + kGroupLanes <= count) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), words);
+    } else {
+        _mm_maskstore_epi32(reinterpret_cast<int*>(to), WordsBelow(first, count), words);
+    }
+}
+
 // Words `first` to `first` + 3 of x, zero from its `count`th on.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m128i LoadWords(const BigNum& x,
                                                                      uint32_t first,
@@ -244,7 +255,7 @@ inline BigWord SubtractWords(const BigWord* x, const BigWord* y, uint32_t count,
         const __m128i selected = WordsBelow(k, n);
         const __m128i difference = LoadWords(r.words + k, selected);
         const __m128i kept = _mm_blendv_epi8(difference, LoadWords(high + k, selected), keepHigh);
-        _mm_maskstore_epi32(reinterpret_cast<int*>(r.words + k), selected, kept);
+        StoreWords(kept, k, n, r.words + k);
     }
 }
 

@@ -41,6 +41,23 @@ int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNu
                      BigWord constant, BigNum& r,
                      const MontgomeryForm& preferred = Montgomery_ChosenForm());
 
+// The form that takes products with m: the preferred one, or the portable form where m is longer
+// than the preferred one takes.
+const MontgomeryForm& Montgomery_FormFor(const MontgomeryForm& preferred, const BigNum& m);
+
+// Makes `work` the work area of the form's products with a modulus of m's length, unless it is.
+int Montgomery_PrepareWork(const MontgomeryForm& form, const BigNum& m, BigNum& work);
+
+// BigNum_MontMulIn without its checks, for a run of products that the caller has set up once: the
+// form is Montgomery_FormFor(m), `work` is prepared for it, a and b are below m, and r has room for
+// 2n words. Between two products of an exponentiation the checks would cost a few percent.
+inline void Montgomery_ProductIn(const MontgomeryForm& form, BigNum& work, const BigNum& a,
+                                 const BigNum& b, const BigNum& m, BigWord constant, BigNum& r) {
+    form.product(a, b, m, constant, work.words, r);
+    r.used = m.used;
+    BigNum_Trim(r);
+}
+
 // BigNum_ModExp with the products of the given form.
 int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum& exponent,
                     const BigNum& modulus, BigNum& result, const CancelContext* cancel);
