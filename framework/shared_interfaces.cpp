@@ -7,6 +7,7 @@
 #include "framework/com/bstr.h"
 #include "framework/com/com_ptr.h"
 #include "framework/com/guard.h"
+#include "framework/com/guid_text.h"
 #include "framework/com/module.h"
 #include "framework/host_interfaces.h"
 
@@ -14,15 +15,9 @@ namespace {
 
 const IID kSharedInterfaces[] = {__uuidof(IPaymentGateway), __uuidof(IPymtGtwyProcessTrans)};
 
-std::wstring TextOf(const GUID& id) {
-    std::array<OLECHAR, sizeof("{00000000-0000-0000-0000-000000000000}")> text{};
-    StringFromGUID2(id, text.data(), text.size());
-    return text.data();
-}
-
 // The GUID that a key of HKEY_CLASSES_ROOT holds as its value.
 std::optional<GUID> RegisteredId(const std::wstring& key) {
-    std::array<wchar_t, sizeof("{00000000-0000-0000-0000-000000000000}")> text{};
+    std::array<wchar_t, kGuidTextSize> text{};
     DWORD size = text.size() * sizeof(wchar_t);
     GUID id;
     if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text.data(),
@@ -43,7 +38,7 @@ bool Describes(const GUID& library, REFIID interfaceId) {
 
 // Whether the interface is registered for a library that is there and is not the one that goes.
 bool IsProvidedFor(REFIID interfaceId, const GUID& ownLibrary) {
-    const auto library = RegisteredId(L"Interface\\" + TextOf(interfaceId) + L"\\TypeLib");
+    const auto library = RegisteredId(L"Interface\\" + Guid_Text(interfaceId) + L"\\TypeLib");
     return library && *library != ownLibrary && Describes(*library, interfaceId);
 }
 
@@ -68,7 +63,7 @@ HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, const CategorySetup& s
         classesKnown = true;
 
         for (const CLSID& classId : staying) {
-            const auto library = RegisteredId(L"CLSID\\" + TextOf(classId) + L"\\TypeLib");
+            const auto library = RegisteredId(L"CLSID\\" + Guid_Text(classId) + L"\\TypeLib");
             if (!library || *library == ownLibrary || !Describes(*library, interfaceId)) continue;
             RETURN_IF_FAILED(RegisterAgain(*library));
             break;

@@ -1,12 +1,12 @@
 #include "framework/com/module.h"
 
-#include <array>
 #include <atomic>
 #include <vector>
 
 #include "framework/com/bstr.h"
 #include "framework/com/com_ptr.h"
 #include "framework/com/guard.h"
+#include "framework/com/guid_text.h"
 #include "framework/com/registrar.h"
 #include "framework/ui/resources.h"
 
@@ -59,12 +59,6 @@ HRESULT GetModulePath(std::wstring& path) {
     return path.empty() ? HRESULT_FROM_WIN32(GetLastError()) : S_OK;
 }
 
-std::wstring TextOf(const GUID& id) {
-    std::array<OLECHAR, sizeof("{00000000-0000-0000-0000-000000000000}")> text{};
-    StringFromGUID2(id, text.data(), text.size());
-    return text.data();
-}
-
 HRESULT RunScripts(decltype(Registrar_Register) run) {
     std::wstring path;
     RETURN_IF_FAILED(GetModulePath(path));
@@ -74,9 +68,9 @@ HRESULT RunScripts(decltype(Registrar_Register) run) {
         const std::vector<ScriptVariable> variables = {
             {"MODULE", path},
             {"SERVER", Bstr(state.server->name).Get()},
-            {"LIBID", TextOf(state.server->libraryId)},
+            {"LIBID", Guid_Text(state.server->libraryId)},
             {"CLASS", Bstr(row.name).Get()},
-            {"CLSID", TextOf(row.id)},
+            {"CLSID", Guid_Text(row.id)},
         };
         RETURN_IF_FAILED(run(Bytes_AsText(script), variables));
     }
