@@ -9,6 +9,39 @@
 #include "framework/ui/application.h"
 #include "framework/wiped_text.h"
 
+namespace {
+
+// Writes the bytes into a file just opened, and closes it. Gives 0 or the system's error code.
+DWORD WriteAndClose(HANDLE file, std::string_view bytes) {
+    ScopeGuard close([&] { CloseHandle(file); });
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), bytes.size(), &written, nullptr)) return GetLastError();
+    if (written != bytes.size()) return ERROR_DISK_FULL;
+    if (!FlushFileBuffers(file)) return GetLastError();
+    close.Dismiss();
+    return CloseHandle(file) ? ERROR_SUCCESS : GetLastError();
+}
+
+// The text with each LF as CR LF, in one of the system's ways of creating a file. A file that this
+// call created and could not write whole is removed again when `removeWhenCut` says so.
+DWORD WriteText(const std::string& path, std::string_view text, DWORD creation,
+                bool removeWhenCut) {
+    WipedText bytes;  // the text may be a receipt, with the card holder's name, or a key
+    for (const char character : text) {
+        if (character == '\n') bytes += '\r';
+        bytes += character;
+    }
+
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, creation,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    const DWORD result = WriteAndClose(file, bytes);
+    if (result != ERROR_SUCCESS && removeWhenCut) DeleteFileA(path.c_str());
+    return result;
+}
+
+}  // namespace
+
 std::optional<std::string> File_Choose(std::string_view filter) {
     std::string filterList(filter);
     std::ranges::replace(filterList, '|', '\0');
@@ -28,20 +61,9 @@ std::optional<std::string> File_Choose(std::string_view filter) {
 }
 
 DWORD File_WriteText(const std::string& path, std::string_view text) {
-    WipedText bytes;  // the text may be a receipt, with the card holder's name
-    for (const char character : text) {
-        if (character == '\n') bytes += '\r';
-        bytes += character;
-    }
+    return WriteText(path, text, CREATE_ALWAYS, false);
+}
 
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    ScopeGuard close([&] { CloseHandle(file); });
-
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), bytes.size(), &written, nullptr)) return GetLastError();
-    if (written != bytes.size()) return ERROR_DISK_FULL;
-    close.Dismiss();
-    return CloseHandle(file) ? ERROR_SUCCESS : GetLastError();
+DWORD File_WriteNewText(const std::string& path, std::string_view text) {
+    return WriteText(path, text, CREATE_NEW, true);
 }

@@ -1,9 +1,9 @@
 #include "plugins/marlquin/key_pair_file.h"
 
-#include "base/scope_guard.h"
 #include "framework/category.h"
 #include "framework/text.h"
 #include "framework/ui/application.h"
+#include "framework/ui/files.h"
 #include "framework/ui/resources.h"
 #include "plugins/marlquin/resource_ids.h"
 
@@ -30,27 +30,13 @@ HRESULT LastError() {
     return code ? HRESULT_FROM_WIN32(code) : E_FAIL;
 }
 
-// Creates the file, which must not be there yet. What was not written whole is removed again.
+// Creates the file, which must not be there yet.
 HRESULT WriteNew(const std::string& path, const SettingsKeyPair& keys) {
     if (!SettingsCipher_CanUse(keys)) return NTE_FAIL;
-    const WipedText text = WipedText("[") + kSection + "]\r\n" + kPublicKey + "=" +
-                           keys.publicKeyHex + "\r\n" + kPrivateKey + "=" + keys.privateKeyHex +
-                           "\r\n";
-
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastError();
-    ScopeGuard remove([&] { DeleteFileA(path.c_str()); });
-    ScopeGuard close([&] { CloseHandle(file); });
-
-    DWORD written = 0;
-    if (!WriteFile(file, text.data(), text.size(), &written, nullptr)) return LastError();
-    if (written != text.size()) return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
-    if (!FlushFileBuffers(file)) return LastError();
-    close.Dismiss();
-    if (!CloseHandle(file)) return LastError();
-    remove.Dismiss();
-    return S_OK;
+    const WipedText text = WipedText("[") + kSection + "]\n" + kPublicKey + "=" +
+                           keys.publicKeyHex + "\n" + kPrivateKey + "=" + keys.privateKeyHex + "\n";
+    const DWORD result = File_WriteNewText(path, text);
+    return result == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(result);
 }
 
 HRESULT Reported(unsigned messageId, const std::string& path, HRESULT result) {
