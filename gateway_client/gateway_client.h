@@ -118,6 +118,10 @@ int Item_SetField(ItemRecord* item, int id, const void* value);
 int Item_GetLastError(const ItemRecord* item);
 int Item_Validate(const ItemRecord* item);
 
+// Item_Validate's rule for the price, for a caller that checks one before it makes an item of it:
+// above zero, and so a number.
+bool Item_IsValidPrice(Amount price);
+
 int Option_Create(OptionRecord** out);
 int Option_Clear(OptionRecord* option);
 int Option_GetLastError(const OptionRecord* option);

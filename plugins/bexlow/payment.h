@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/order_fields.h"
@@ -30,6 +31,9 @@ struct BexlowOutcome {
 // send nothing: the outcome's message tells of them.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
+
+// Why the host's amount must not go out, quoting it; none when it goes out, as its cents.
+std::optional<std::string> BexlowPayment_RefuseAmount(std::string_view amount);
 
 // What the host is to hold after the Submit, by PaymentRecord_Take. Where the host gave no status,
 // only an approval gives it one.
