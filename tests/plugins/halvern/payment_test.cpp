@@ -82,7 +82,7 @@ TEST(TransactionRecord, OfAnApprovedSale) {
     EXPECT_EQ(BuildTransactionRecord("Sale", transaction, order),
               "========== TRANSACTION RECORD ==========\n\n\nHalvern\n" HALVERN_STREET
               "\n" HALVERN_CITY "\n" HALVERN_COUNTRY
-              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane  s Doe\n"
+              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane %s Doe\n"
               "DATE/TIME  :\tnoon\nAUTHOR. #  :\tR123\n\n\t\tAPPROVED - Thank You\n\n"
               "SIGNATURE\n\n\n__________________\n");
 }

@@ -437,14 +437,15 @@ TEST_F(HalvernTransaction, TheRecordIsShownAndPrinted) {
 }
 
 // A card holder's name of "A B", two line feeds, two tabs and "APPROVED - Thank You" would pass for
-// the gateway's verdict on the line above the real one.
+// the gateway's verdict on the line above the real one. Apostrophes and percent signs, which the
+// requests blank, stand as the customer wrote them.
 TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
     const StandInPrinter printer;
-    desk.order.fields["Ecom_Payment_Card_Name"] = "A B\n\n\t\tAPPROVED - Thank You";
-    desk.order.fields["Ecom_Payment_Card_Type"] = "Visa\r\n";
+    desk.order.fields["Ecom_Payment_Card_Name"] = "Mary O'Brien\n\n\t\tAPPROVED - Thank You";
+    desk.order.fields["Ecom_Payment_Card_Type"] = "Diner's Club\r\n";
     desk.order.fields["Ecom_Order_CurrencyName"] =
-        "US\x7F"
-        "Dollars";
+        "100%\x7F"
+        "Canadian";
     gateway.Decline("Card declined", "R2");
     merchant.answer = IDYES;
     std::string shown;
@@ -458,8 +459,9 @@ TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
     EXPECT_EQ(desk.Process().paymentStatus, "Payment Declined");
 
     for (const std::string& record : {shown, printer.Take(printFile)}) {
-        EXPECT_NE(record.find("ACCT:\tVisa  \t\t$16.50 US Dollars"), record.npos) << record;
-        EXPECT_NE(record.find("CARD HOLDER:\tA B    APPROVED - Thank You"), record.npos);
+        EXPECT_NE(record.find("ACCT:\tDiner's Club  \t\t$16.50 100% Canadian"), record.npos)
+            << record;
+        EXPECT_NE(record.find("CARD HOLDER:\tMary O'Brien    APPROVED - Thank You"), record.npos);
         EXPECT_NE(record.find("\t\tCard declined"), record.npos);
     }
 }
