@@ -9,14 +9,14 @@ namespace {
 constexpr const char* kNoMode =
     "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one in the settings.";
 
-void FillOrder(OrderRecord* order, const BexlowPayment& payment, double amount, int chargeType,
-               BexlowMode mode) {
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, const WipedText& month,
+               double amount, int chargeType, BexlowMode mode) {
     const PaymentCard& card = payment.card;
     const int resultType = mode == BexlowMode_Test ? ResultType_Test : ResultType_Live;
     Order_SetField(order, OrderField_BillingName, card.holder.c_str());
     Order_SetField(order, OrderField_CardNumber, card.number.c_str());
     Order_SetField(order, OrderField_ChargeType, &chargeType);
-    Order_SetField(order, OrderField_ExpiryMonth, card.expiryMonth.c_str());
+    Order_SetField(order, OrderField_ExpiryMonth, month.c_str());
     Order_SetField(order, OrderField_ExpiryYear, ShortExpiryYear(card.expiryYear).c_str());
     Order_SetField(order, OrderField_ResultType, &resultType);
     Order_SetField(order, OrderField_Total, &amount);
@@ -82,7 +82,9 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     if (auto refusal = BexlowPayment_RefuseAmount(payment.amount)) {
         return OutcomeOfFailure(*refusal);
     }
-    FillOrder(order, payment, Amount_OfCents(*Text_ReadCents(payment.amount)), type, *mode);
+    const auto month = ExpiryMonth_Read(payment.card.expiryMonth);
+    if (!month) return OutcomeOfFailure(Error_Text(GatewayCode_ExpiryMonth));
+    FillOrder(order, payment, *month, Amount_OfCents(*Text_ReadCents(payment.amount)), type, *mode);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");

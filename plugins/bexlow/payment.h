@@ -27,8 +27,8 @@ struct BexlowOutcome {
 
 // Sends the payment and waits for the answer. `warn` hears beforehand of a missing reference, which
 // is for the gateway to judge. Unusable settings, settings whose mode is neither "Test" nor "Live",
-// an amount that is not above zero or not in whole cents, and a reference too long for its field
-// send nothing: the outcome's message tells of them.
+// an amount that is not above zero or not in whole cents, an expiry month that names no month, and
+// a reference too long for its field send nothing: the outcome's message tells of them.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
 

@@ -77,7 +77,12 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
     order.id = orderId;
     order.userId = kUserId;
     order.cardNumber = payment.card.number;
-    order.expiryMonth = PadExpiryMonth(payment.card.expiryMonth);
+    const auto month = ExpiryMonth_Read(payment.card.expiryMonth);
+    if (!month) {
+        transaction.errorMessage = Error_Text(GatewayCode_ExpiryMonth);
+        return false;
+    }
+    order.expiryMonth = PadExpiryMonth(*month);
     order.expiryYear = ShortExpiryYear(payment.card.expiryYear);
     order.chargeType = type;
     order.resultType = settings.testStore ? ResultType_Test : ResultType_Live;
