@@ -20,9 +20,11 @@ struct GatewayAccount {
     int port = kDefaultGatewayPort;
 };
 
-// The longest store name and host that the gateway takes. The settings dialogs refuse longer ones.
+// The longest store name and host that the gateway takes, and the longest key file path that the
+// connection holds. The settings dialogs refuse longer ones.
 inline constexpr size_t kMaxStoreNameLength = sizeof ConnectionRecord::configurationName - 1;
 inline constexpr size_t kMaxHostLength = sizeof ConnectionRecord::host - 1;
+inline constexpr size_t kMaxKeyFilePathLength = sizeof ConnectionRecord::keyFilePath - 1;
 
 // A text that is too long for its field is left out, not cut: a cut store name, key file path or
 // host would name another account, file or machine. Connection_Validate then refuses the connection

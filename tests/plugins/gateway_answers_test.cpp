@@ -46,6 +46,8 @@ struct HalvernWays {
     static constexpr const char* kNoAmountCode = "7003";
     static constexpr const char* kLargestAmount = "131071.99";
     using WireAmount = float;
+    // A month of one digit goes out with a 0 in front.
+    static constexpr bool kPadsMonth = true;
     // What comes before the key file's text in the stored settings.
     static constexpr std::string_view kKeyText = "&Halvern_KeyFile=";
 };
@@ -66,6 +68,7 @@ struct BexlowWays {
     static constexpr const char* kNoAmountCode = "4034";
     static constexpr const char* kLargestAmount = "70368744177663.99";
     using WireAmount = double;
+    static constexpr bool kPadsMonth = false;
     static constexpr std::string_view kKeyText = "&pem=";
 };
 
@@ -197,6 +200,22 @@ TYPED_TEST(GatewayAnswers, AnAccountTooLongForItsFieldIsRefusedAndNothingIsSent)
     }
 }
 
+// The requests blank apostrophes and percent signs, but the key file's path is this machine's: the
+// payment opens the file that the merchant named, and never the one that the blanked path names.
+TYPED_TEST(GatewayAnswers, TheKeyFileIsTheOneThatTheMerchantNamed) {
+    const std::filesystem::path named = "C:\\O'Brien%s\\merchant.pem";
+    const std::filesystem::path blanked = "C:\\O Brien s\\merchant.pem";
+    for (const auto& path : {named, blanked}) std::filesystem::create_directory(path.parent_path());
+    std::filesystem::copy_file(StandInGateway::KeyFile(), named);
+    std::ofstream(blanked) << "not a key file";
+
+    this->Configure({.keyFile = named.string()});
+    this->gateway.Approve("OK", "R7");
+    EXPECT_EQ(this->Run("Sale", kHeld), TypeParam::Approved("R7"));
+    EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+    for (const auto& path : {named, blanked}) std::filesystem::remove_all(path.parent_path());
+}
+
 // What the host passes as an amount goes out only as a number in whole cents above zero, and a
 // refusal quotes it as it came.
 TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGateway) {
@@ -247,6 +266,34 @@ TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGatewa
         this->desk.amount = amount;
         EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
         EXPECT_EQ(this->gateway.OnlyVisit().Value("TOTAL"), GatewayValue(sent)) << amount;
+        this->Messages();
+    }
+}
+
+// Blanks around the expiry date do not count, and the month is a number from 1 to 12.
+TYPED_TEST(GatewayAnswers, TheExpiryGoesOutAsTheHostWroteIt) {
+    auto& fields = this->desk.order.fields;
+    for (const std::string month : {"7/30", "1 2", "13", "0", "000", "+7", "1.0", "July"}) {
+        fields["Ecom_Payment_Card_ExpDate_Month"] = month;
+        this->ExpectFailure("CC-4005: Invalid credit card expiration month.");
+    }
+    EXPECT_TRUE(this->gateway.Visits().empty());
+
+    const struct {
+        std::string month, year, sentMonth, sentYear;
+    } taken[] = {
+        {"012", "2030 ", "12", "30"},
+        {"\xA0 7\t",
+         "\xA0"
+         "2034",
+         TypeParam::kPadsMonth ? "07" : "7", "34"},
+        {"0009", " 31 ", "09", "31"},
+    };
+    for (const auto& [month, year, sentMonth, sentYear] : taken) {
+        fields["Ecom_Payment_Card_ExpDate_Month"] = month;
+        fields["Ecom_Payment_Card_ExpDate_Year"] = year;
+        EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
+        ExpectFields(this->gateway.OnlyVisit(), {{"EM", sentMonth}, {"EY", sentYear}});
         this->Messages();
     }
 }
