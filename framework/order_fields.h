@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text.h"
 #include "framework/wiped_text.h"
 
 class OrderFields {
@@ -46,7 +47,24 @@ inline PaymentCard PaymentCard_Read(const OrderFields& order) {
             .expiryYear = order.GetWiped("Ecom_Payment_Card_ExpDate_Year")};
 }
 
-// The year as the gateway takes it: its last two characters.
+// The year as the gateway takes it: the last two characters of what stands between the blanks.
 inline WipedText ShortExpiryYear(std::string_view year) {
+    year = Text_TrimBlanks(year);
     return WipedText(year.size() > 2 ? year.substr(year.size() - 2) : year);
+}
+
+// The month as the gateway takes it: a number from 1 to 12 in digits, blanks around it dropped,
+// with no more zeros in front than two digits need ("012" is "12", December). Empty for a month of
+// blanks, which is missing; nothing for any other text, which names no month.
+inline std::optional<WipedText> ExpiryMonth_Read(std::string_view month) {
+    constexpr int kMonthsInYear = 12;
+    constexpr size_t kDigits = 2;
+    month = Text_TrimBlanks(month);
+    if (month.empty()) return WipedText();
+    if (month.find_first_not_of("0123456789") != month.npos) return std::nullopt;
+    while (month.size() > kDigits && month.front() == '0') month.remove_prefix(1);
+    if (month.size() > kDigits) return std::nullopt;
+    const int number = Text_ReadInteger(month);
+    if (number < 1 || number > kMonthsInYear) return std::nullopt;
+    return WipedText(month);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -60,27 +59,48 @@ double Text_ReadDecimal(std::string_view text) {
     return negative && number != 0 ? -number : number;
 }
 
-std::optional<double> Text_ReadAmount(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t";
-    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
-    text.remove_suffix(text.size() - (text.find_last_not_of(kBlanks) + 1));
+std::string_view Text_TrimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\xA0";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
 
-    std::string_view number = text;
-    if (number.starts_with('-')) number.remove_prefix(1);
-    const size_t point = number.find('.');
-    if (!AreDigits(number.substr(0, point))) return std::nullopt;
-    if (point != std::string_view::npos) {
-        const std::string_view cents = number.substr(point + 1);
-        if (cents.size() > kMaxCentDigits || !AreDigits(cents)) return std::nullopt;
+std::optional<int64_t> Text_ReadCents(std::string_view text) {
+    text = Text_TrimBlanks(text);
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+
+    const size_t point = text.find('.');
+    const std::string_view units = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view("00") : text.substr(point + 1);
+    if (!AreDigits(units) || !AreDigits(decimals)) return std::nullopt;
+    if (decimals.find_first_not_of('0', kMaxCentDigits) != std::string_view::npos) {
+        return std::nullopt;
     }
 
-    double amount = 0;
-    const auto read =
-        std::from_chars(text.data(), text.data() + text.size(), amount, std::chars_format::fixed);
-    if (read.ec == std::errc::result_out_of_range) {
-        return number.size() < text.size() ? -HUGE_VAL : HUGE_VAL;
+    using Limits = std::numeric_limits<int64_t>;
+    int64_t cents = 0;
+    const auto append = [&](char digit) {
+        const int value = digit - '0';
+        cents = cents > (Limits::max() - value) / 10 ? Limits::max() : 10 * cents + value;
+    };
+    std::for_each(units.begin(), units.end(), append);
+    for (size_t place = 0; place < kMaxCentDigits; ++place) {
+        append(place < decimals.size() ? decimals[place] : '0');
     }
-    return amount;
+    return negative ? -cents : cents;
+}
+
+std::string Text_OfCents(int64_t cents) {
+    constexpr int64_t kCentsInUnit = 100;
+    // Negated as unsigned, so that the most negative number has a magnitude too.
+    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : cents;
+    const std::string text = std::to_string(magnitude / kCentsInUnit) + "." +
+                             std::to_string(magnitude % kCentsInUnit / 10) +
+                             std::to_string(magnitude % 10);
+    return cents < 0 ? "-" + text : text;
 }
 
 int Text_ReadInteger(std::string_view text) {

@@ -1,6 +1,7 @@
 // Filling in texts, and numbers in texts. Nothing here depends on the locale that the host has set.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -20,10 +21,17 @@ WipedText Text_FormatWiped(std::string_view pattern,
 // 0 when there is none, or when a double cannot hold it.
 double Text_ReadDecimal(std::string_view text);
 
-// An amount in whole cents: digits, then perhaps a point and one or two more, perhaps after a
-// minus; blanks around it do not count. None for any other text, an empty one included. A number
-// beyond the range of a double gives an infinity.
-std::optional<double> Text_ReadAmount(std::string_view text);
+// The text without the blanks around it: spaces, tabs and no-break spaces (0xA0 in the code page).
+std::string_view Text_TrimBlanks(std::string_view text);
+
+// An amount in whole cents, as a number of cents: digits, then perhaps a point and more digits, of
+// which only the first two may be other than 0 ("12.500" is 1250), perhaps after a minus; blanks
+// around it do not count. None for any other text, an empty one included. An amount beyond the
+// range of int64_t gives the nearer end.
+std::optional<int64_t> Text_ReadCents(std::string_view text);
+
+// As it is written with two decimals: 1250 gives "12.50".
+std::string Text_OfCents(int64_t cents);
 
 // The same with a sign and digits only. A number beyond the range of int gives the nearer end.
 int Text_ReadInteger(std::string_view text);

@@ -5,7 +5,8 @@ namespace {
 
 constexpr FieldRow kConnectionFields[] = {
     {ConnectionField_ConfigurationName, FIELD_PLACE(ConnectionRecord, configurationName)},
-    {ConnectionField_KeyFilePath, FIELD_PLACE(ConnectionRecord, keyFilePath)},
+    // Read on this machine and never sent, the path is not cleaned as the gateway's texts are.
+    {ConnectionField_KeyFilePath, WHOLE_TEXT_PLACE(ConnectionRecord, keyFilePath)},
     {ConnectionField_Host, FIELD_PLACE(ConnectionRecord, host)},
     {ConnectionField_Port, FIELD_PLACE(ConnectionRecord, port)},
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gateway_client/field_text.h"
+
 const FieldRow* FieldTable_Find(FieldTable table, int id) {
     const auto row = std::ranges::find(table, id, &FieldRow::id);
     return row == table.end() ? nullptr : &*row;
@@ -14,6 +16,9 @@ int FieldRow_Set(const FieldRow* row, void* record, const void* value) {
     char* field = static_cast<char*>(record) + row->place.offset;
     if (row->place.kind == FieldKind_Text) {
         return Field_CopyIn(field, static_cast<const char*>(value), row->place.size);
+    }
+    if (row->place.kind == FieldKind_WholeText) {
+        return Field_CopyWhole(field, static_cast<const char*>(value), row->place.size);
     }
     Mem_Copy(field, value, row->place.size);
     return GatewayCode_Ok;

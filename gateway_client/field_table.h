@@ -10,7 +10,8 @@
 #include "base/memory.h"
 #include "gateway_client/gateway_client.h"
 
-enum FieldKind { FieldKind_Text, FieldKind_HeapText, FieldKind_Number };
+// A whole text is one of this machine's, never sent: it is stored as it came, or not at all.
+enum FieldKind { FieldKind_Text, FieldKind_WholeText, FieldKind_HeapText, FieldKind_Number };
 enum FieldAccess { FieldAccess_ReadWrite, FieldAccess_ReadOnly, FieldAccess_WriteOnly };
 
 struct FieldPlace {
@@ -28,6 +29,11 @@ constexpr FieldKind kFieldKindOf = std::is_array_v<Member>     ? FieldKind_Text
     FieldPlace {                                                                         \
         kFieldKindOf<decltype(std::declval<Record>().member)>, offsetof(Record, member), \
             sizeof(std::declval<Record>().member)                                        \
+    }
+
+#define WHOLE_TEXT_PLACE(Record, member)                                                     \
+    FieldPlace {                                                                             \
+        FieldKind_WholeText, offsetof(Record, member), sizeof(std::declval<Record>().member) \
     }
 
 struct FieldRow {

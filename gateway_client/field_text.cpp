@@ -66,6 +66,18 @@ int Field_CopyIn(char* field, const char* source, size_t fieldSize) {
     return code;
 }
 
+int Field_CopyWhole(char* field, const char* source, size_t fieldSize) {
+    if (fieldSize == 0) return GatewayCode_Truncated;
+    size_t length = 0;
+    while (length < fieldSize && source[length] != '\0') ++length;
+    if (length == fieldSize) {
+        field[0] = '\0';
+        return GatewayCode_Truncated;
+    }
+    Mem_Copy(field, source, length + 1);
+    return GatewayCode_Ok;
+}
+
 int Field_CopyOut(char* out, const char* field, size_t outSize) {
     return StoreAndReport({out, outSize}, field ? field : "");
 }

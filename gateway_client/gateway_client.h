@@ -37,6 +37,10 @@
 
 // Zeroed, but for the port, which is kDefaultGatewayPort.
 int Connection_Create(ConnectionRecord** out);
+
+// The key file's path names a file on this machine and is never sent, so it is stored as it came,
+// neither cleaned nor trimmed; one that does not fit is not stored at all (GatewayCode_Truncated),
+// and the connection is then refused as one without a key file.
 int Connection_SetField(ConnectionRecord* connection, int id, const void* value);
 int Connection_Validate(const ConnectionRecord* connection);
 
@@ -89,8 +93,8 @@ bool Field_IsEmpty(const char* text);
 // Turns control characters, '%' and apostrophes into blanks. Gives 0 for a null or empty text.
 int Field_Sanitize(char* text);
 
-// The way of every text that a setter stores: its first 1023 bytes are sanitized, trimmed, and cut
-// to the field. Both give GatewayCode_Ok or GatewayCode_Truncated.
+// The way of every text that a setter stores but the key file's path: its first 1023 bytes are
+// sanitized, trimmed, and cut to the field. Both give GatewayCode_Ok or GatewayCode_Truncated.
 int Field_CopyIn(char* field, const char* source, size_t fieldSize);
 int Field_CopyOut(char* out, const char* field, size_t outSize);
 
@@ -117,6 +121,10 @@ int Item_Clear(ItemRecord* item);
 int Item_SetField(ItemRecord* item, int id, const void* value);
 int Item_GetLastError(const ItemRecord* item);
 int Item_Validate(const ItemRecord* item);
+
+// Item_Validate's rule for the price, for a caller that checks one before it makes an item of it:
+// above zero, and so a number.
+bool Item_IsValidPrice(Amount price);
 
 int Option_Create(OptionRecord** out);
 int Option_Clear(OptionRecord* option);

@@ -2,6 +2,7 @@
 // has its own variant of the client.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -19,9 +20,11 @@ struct GatewayAccount {
     int port = kDefaultGatewayPort;
 };
 
-// The longest store name and host that the gateway takes. The settings dialogs refuse longer ones.
+// The longest store name and host that the gateway takes, and the longest key file path that the
+// connection holds. The settings dialogs refuse longer ones.
 inline constexpr size_t kMaxStoreNameLength = sizeof ConnectionRecord::configurationName - 1;
 inline constexpr size_t kMaxHostLength = sizeof ConnectionRecord::host - 1;
+inline constexpr size_t kMaxKeyFilePathLength = sizeof ConnectionRecord::keyFilePath - 1;
 
 // A text that is too long for its field is left out, not cut: a cut store name, key file path or
 // host would name another account, file or machine. Connection_Validate then refuses the connection
@@ -83,22 +86,39 @@ inline std::string Gateway_RefuseAmount(int code, std::string_view field, std::s
     return Gateway_Refusal(code, field, rule, Text_WithTwoDecimals(amount));
 }
 
-// A host's text that is no amount, quoted and, when long, cut.
-inline std::string Gateway_RefuseAmountText(std::string_view field, std::string_view text) {
-    constexpr size_t kShownLength = 40;
-    const std::string shown = text.size() > kShownLength
-                                  ? std::string(text.substr(0, kShownLength)) + "..."
-                                  : std::string(text);
-    return Gateway_Refusal(GatewayCode_InvalidCharacters, field,
-                           "a number in whole cents, such as 12.50", "\"" + shown + "\"");
-}
-
 // From this amount up, neighbouring values of the client's Amount lie more than a cent apart, so an
 // amount in cents could go out as another: 131072 for a float, 2^46 for a double. Between 2^e and
 // 2^(e+1) they lie 2^(e+1-digits) apart, and of the powers of two only 2^-7 and below are within a
 // cent.
 inline constexpr double kFirstAmountBeyondCents =
     static_cast<double>(uint64_t{1} << (std::numeric_limits<Amount>::digits - 7));
+
+// The host writes amounts in whole cents, and they are added in cents, exactly.
+using Cents = int64_t;
+inline constexpr Cents kCentsInUnit = 100;
+inline constexpr Cents kFirstCentsBeyondCents =
+    static_cast<Cents>(kFirstAmountBeyondCents) * kCentsInUnit;
+
+// The Amount nearest an amount in cents below kFirstCentsBeyondCents. The quotient is the double
+// nearest the exact amount, and rounding that to a float still gives the float nearest it: a
+// hundredth of a whole number lies further from the midpoint of two floats than the double's own
+// rounding can move it.
+inline Amount Amount_OfCents(Cents cents) {
+    return static_cast<Amount>(static_cast<double>(cents) / kCentsInUnit);
+}
+
+// The whole cents nearest an amount below kFirstAmountBeyondCents, and so those that it was made
+// from, as neighbouring values there lie less than a cent apart.
+inline Cents Cents_OfAmount(Amount amount) {
+    return std::llround(static_cast<double>(amount) * kCentsInUnit);
+}
+
+// What an amount of the host's must be besides a number in whole cents that can go out.
+struct AmountRule {
+    Cents least;
+    int code;  // for an amount below the least
+    std::string_view words;
+};
 
 // A number as the client's Amount; beyond the range of that, an infinity, which no check lets out.
 inline Amount Gateway_Amount(double number) {
@@ -110,8 +130,33 @@ inline Amount Gateway_Amount(double number) {
 
 // The rule for the largest amount that goes out: "at most 131071.99" for a float.
 inline std::string Gateway_LargestAmountRule() {
-    constexpr double kCent = 0.01;
-    return "at most " + Text_WithTwoDecimals(kFirstAmountBeyondCents - kCent);
+    return "at most " + Text_OfCents(kFirstCentsBeyondCents - 1);
+}
+
+// Why the host's text of an amount must not go out, quoting the text as it came and, when long,
+// cut; none when it may. It goes out as Amount_OfCents(*Text_ReadCents(text)).
+inline std::optional<std::string> Gateway_RefuseAmountText(std::string_view field,
+                                                           std::string_view text,
+                                                           const AmountRule& rule) {
+    const auto cents = Text_ReadCents(text);
+    std::string must;
+    int code = GatewayCode_InvalidCharacters;
+    if (!cents) {
+        must = "a number in whole cents, such as 12.50";
+    } else if (*cents < rule.least) {
+        code = rule.code;
+        must = rule.words;
+    } else if (*cents >= kFirstCentsBeyondCents) {
+        code = GatewayCode_ItemsTooLarge;
+        must = Gateway_LargestAmountRule();
+    } else {
+        return std::nullopt;
+    }
+    constexpr size_t kShownLength = 40;
+    const std::string shown = text.size() > kShownLength
+                                  ? std::string(text.substr(0, kShownLength)) + "..."
+                                  : std::string(text);
+    return Gateway_Refusal(code, field, must, "\"" + shown + "\"");
 }
 
 // What the merchant must be told, after the words for a failure, when the gateway may have taken

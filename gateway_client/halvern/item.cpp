@@ -35,13 +35,17 @@ int Item_Validate(const ItemRecord* item) {
     if (!item) return 0;
     if (Field_IsEmpty(item->itemId)) return GatewayCode_NoItemId;
     if (Field_IsEmpty(item->description)) return GatewayCode_NoItemDescription;
-    if (!Field_IsPositive(item->price)) return GatewayCode_ItemPrice;
+    if (!Item_IsValidPrice(item->price)) return GatewayCode_ItemPrice;
     if (item->quantity < 1) return GatewayCode_ItemQuantity;
     if (item->esdType < EsdType_None || item->esdType > EsdType_Last) return GatewayCode_EsdType;
     if (item->esdType != EsdType_None && Field_IsEmpty(item->softFile)) {
         return GatewayCode_NoSoftFile;
     }
     return GatewayCode_Ok;
+}
+
+bool Item_IsValidPrice(Amount price) {
+    return Field_IsPositive(price);
 }
 
 int Option_Create(OptionRecord** out) {

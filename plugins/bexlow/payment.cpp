@@ -9,31 +9,17 @@ namespace {
 constexpr const char* kNoMode =
     "Nothing was sent: the settings' Mode is neither Test nor Live. Choose one in the settings.";
 
-void FillOrder(OrderRecord* order, const BexlowPayment& payment, double amount, int chargeType,
-               BexlowMode mode) {
+void FillOrder(OrderRecord* order, const BexlowPayment& payment, const WipedText& month,
+               double amount, int chargeType, BexlowMode mode) {
     const PaymentCard& card = payment.card;
     const int resultType = mode == BexlowMode_Test ? ResultType_Test : ResultType_Live;
     Order_SetField(order, OrderField_BillingName, card.holder.c_str());
     Order_SetField(order, OrderField_CardNumber, card.number.c_str());
     Order_SetField(order, OrderField_ChargeType, &chargeType);
-    Order_SetField(order, OrderField_ExpiryMonth, card.expiryMonth.c_str());
+    Order_SetField(order, OrderField_ExpiryMonth, month.c_str());
     Order_SetField(order, OrderField_ExpiryYear, ShortExpiryYear(card.expiryYear).c_str());
     Order_SetField(order, OrderField_ResultType, &resultType);
     Order_SetField(order, OrderField_Total, &amount);
-}
-
-// The amount as it is to go out, or why it must not.
-std::optional<std::string> RefuseAmount(std::string_view text, std::optional<double> amount) {
-    constexpr const char* kField = "amount";
-    if (!amount) return Gateway_RefuseAmountText(kField, text);
-    if (!(*amount > 0)) {
-        return Gateway_RefuseAmount(GatewayCode_AmountNotGiven, kField, "above zero", *amount);
-    }
-    if (!(*amount < kFirstAmountBeyondCents)) {
-        return Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, kField, Gateway_LargestAmountRule(),
-                                    *amount);
-    }
-    return std::nullopt;
 }
 
 BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
@@ -93,10 +79,12 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     const auto mode = BexlowMode_Of(settings.mode);
     if (!mode) return OutcomeOfFailure(kNoMode);
 
-    const auto amount = Text_ReadAmount(payment.amount);
-    if (auto refusal = RefuseAmount(payment.amount, amount)) return OutcomeOfFailure(*refusal);
-
-    FillOrder(order, payment, *amount, type, *mode);
+    if (auto refusal = BexlowPayment_RefuseAmount(payment.amount)) {
+        return OutcomeOfFailure(*refusal);
+    }
+    const auto month = ExpiryMonth_Read(payment.card.expiryMonth);
+    if (!month) return OutcomeOfFailure(Error_Text(GatewayCode_ExpiryMonth));
+    FillOrder(order, payment, *month, Amount_OfCents(*Text_ReadCents(payment.amount)), type, *mode);
     if (type == TransactionType_PostAuthorization || type == TransactionType_Credit) {
         if (payment.authorizationNumber.empty()) {
             warn("Missing Reference # for PostAuth or Credit.");
@@ -110,6 +98,11 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
     }
     if (Order_Process(order)) return OutcomeOfAnswer(order, type);
     return Order_IsRefused(order) ? OutcomeOfRefusal(order) : OutcomeOfFailure(order);
+}
+
+std::optional<std::string> BexlowPayment_RefuseAmount(std::string_view amount) {
+    constexpr AmountRule kRule = {1, GatewayCode_AmountNotGiven, "above zero"};
+    return Gateway_RefuseAmountText("amount", amount, kRule);
 }
 
 void BexlowOutcome_Record(const BexlowOutcome& outcome, PaymentRecord& record) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/order_fields.h"
@@ -26,10 +27,13 @@ struct BexlowOutcome {
 
 // Sends the payment and waits for the answer. `warn` hears beforehand of a missing reference, which
 // is for the gateway to judge. Unusable settings, settings whose mode is neither "Test" nor "Live",
-// an amount that is not above zero or not in whole cents, and a reference too long for its field
-// send nothing: the outcome's message tells of them.
+// an amount that is not above zero or not in whole cents, an expiry month that names no month, and
+// a reference too long for its field send nothing: the outcome's message tells of them.
 BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType type,
                                    const std::function<void(const std::string&)>& warn);
+
+// Why the host's amount must not go out, quoting it; none when it goes out, as its cents.
+std::optional<std::string> BexlowPayment_RefuseAmount(std::string_view amount);
 
 // What the host is to hold after the Submit, by PaymentRecord_Take. Where the host gave no status,
 // only an approval gives it one.

@@ -63,6 +63,7 @@ std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& se
         }
     }
     const std::pair<BexlowField, size_t> limits[] = {{BexlowField_StoreName, kMaxStoreNameLength},
+                                                     {BexlowField_KeyFile, kMaxKeyFilePathLength},
                                                      {BexlowField_Host, kMaxHostLength}};
     for (const auto& [field, maxLength] : limits) {
         if (values[field].size() > maxLength) {

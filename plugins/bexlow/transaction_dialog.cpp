@@ -21,9 +21,10 @@ void CBexlowTransactionDlg::DoDataExchange(const DataExchange& exchange) {
 
 bool CBexlowTransactionDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    // As it goes out; a text that is no amount, and does not go out, as it stands.
-    const auto amount = Text_ReadAmount(payment_.amount);
-    Item(IDC_AMOUNT).SetText(amount ? "$" + Text_WithTwoDecimals(*amount) : payment_.amount);
+    // As it goes out; an amount that is refused, and does not go out, as it came.
+    const bool goesOut = !BexlowPayment_RefuseAmount(payment_.amount);
+    Item(IDC_AMOUNT)
+        .SetText(goesOut ? "$" + Text_OfCents(*Text_ReadCents(payment_.amount)) : payment_.amount);
     Combo(IDC_TYPE).SelectByPrefix(kTransactionTypeNames[proposedType_]);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "plugins/halvern/gateway_transaction.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "plugins/halvern/transaction_errors.h"
 
 namespace {
@@ -77,10 +80,11 @@ int ResultOfRefusal(GatewayTransaction& transaction, std::optional<std::string> 
     return 0;
 }
 
-// The merchant knows the price of the plug-in's one item as the amount.
+// The order's own rule for an item's price, before the price counts in the subtotal. The merchant
+// knows the price of the plug-in's one item as the amount.
 std::optional<std::string> RefusePrice(float price) {
-    if (price > 0) return std::nullopt;
-    return Gateway_RefuseAmount(GatewayCode_ItemPrice, "amount", "above zero", price);
+    if (Item_IsValidPrice(price)) return std::nullopt;
+    return Gateway_RefuseAmount(kPriceRule.code, "amount", kPriceRule.words, price);
 }
 
 std::optional<std::string> RefuseCutIdentifier(const GatewayTransaction::Order& order) {
@@ -92,23 +96,42 @@ std::optional<std::string> RefuseCutIdentifier(const GatewayTransaction::Order& 
                                 sizeof OrderRecord::email);
 }
 
+// An amount, as many times as it counts in a sum.
+struct Term {
+    float amount;
+    int times = 1;
+};
+
+// Amounts that can go out are whole cents, which are added exactly, so the sum rounds once when it
+// becomes a float. A sum with any other amount in it is refused before it goes out, and only named.
+double Sum(std::initializer_list<Term> terms) {
+    Cents cents = 0;
+    double beyondCents = 0;
+    for (const auto& [amount, times] : terms) {
+        if (std::abs(amount) < kFirstAmountBeyondCents) {
+            cents += Cents_OfAmount(amount) * times;
+        } else {
+            beyondCents += static_cast<double>(amount) * times;
+        }
+    }
+    return static_cast<double>(cents) / kCentsInUnit + beyondCents;
+}
+
 // The amounts as they are to go out, the queries' answers among them; the shipping before the tax
 // query sends it. Each check also refuses a value that is no number.
-constexpr const char* kNotNegative = "zero or more";
-
 std::optional<std::string> RefuseShipping(const GatewayTransaction::Order& order) {
     if (order.shippingAmount >= 0) return std::nullopt;
-    return Gateway_RefuseAmount(GatewayCode_OrderData, "shipping", kNotNegative,
+    return Gateway_RefuseAmount(kSurchargeRule.code, "shipping", kSurchargeRule.words,
                                 order.shippingAmount);
 }
 
 std::optional<std::string> RefuseTaxAndTotal(const GatewayTransaction::Order& order) {
     if (!(order.taxAmount >= 0)) {
-        return Gateway_RefuseAmount(GatewayCode_OrderData, "tax", kNotNegative, order.taxAmount);
+        return Gateway_RefuseAmount(kSurchargeRule.code, "tax", kSurchargeRule.words,
+                                    order.taxAmount);
     }
-    // The sum before it is rounded to a float is the one to name.
-    const double total =
-        static_cast<double>(order.taxAmount) + order.shippingAmount + order.subtotal;
+    // The exact sum is the one to name, not the float that it would go out as.
+    const double total = Sum({{order.taxAmount}, {order.shippingAmount}, {order.subtotal}});
     if (!(total < kFirstAmountBeyondCents && order.total < kFirstAmountBeyondCents)) {
         return Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, "total", Gateway_LargestAmountRule(),
                                     total);
@@ -170,11 +193,6 @@ void CopyTaxQuery(const GatewayTransaction::TaxQuery& query, TaxRequest* record)
     Tax_SetField(record, TaxField_Zip, query.zip.c_str());
 }
 
-// Amounts are added in double precision and rounded once.
-float Sum(double first, double second, double third = 0) {
-    return Gateway_Amount(first + second + third);
-}
-
 int QueryShipping(GatewayTransaction& transaction) {
     ShippingRequest* request = transaction.records.shipping;
     if (!Shipping_Query(request)) return FailWith(transaction, RecordKind_Shipping);
@@ -184,7 +202,8 @@ int QueryShipping(GatewayTransaction& transaction) {
 
 int QueryTax(GatewayTransaction& transaction) {
     TaxRequest* request = transaction.records.tax;
-    const float taxable = Sum(transaction.order.shippingAmount, transaction.order.subtotal);
+    const auto& order = transaction.order;
+    const float taxable = Gateway_Amount(Sum({{order.shippingAmount}, {order.subtotal}}));
     Tax_SetField(request, TaxField_Total, &taxable);
     if (!Tax_Query(request)) return FailWith(transaction, RecordKind_Tax);
     Tax_GetField(request, TaxField_Tax, &transaction.order.taxAmount, 0);
@@ -267,7 +286,7 @@ int GatewayTransaction_AppendItem(GatewayTransaction& transaction, const std::st
                                   const std::string& softFile, int esdType,
                                   const std::string& serial) {
     auto& order = transaction.order;
-    order.subtotal = Sum(order.subtotal, static_cast<double>(quantity) * price);
+    order.subtotal = Gateway_Amount(Sum({{order.subtotal}, {price, quantity}}));
     ++order.itemCount;
 
     ItemRecord* item = transaction.records.item;
@@ -325,7 +344,8 @@ int GatewayTransaction_SendAndRead(GatewayTransaction& transaction) {
     if (!ResultOfRefusal(transaction, RefuseShipping(order))) return 0;
     if (transaction.taxQuery.isOn && !QueryTax(transaction)) return 0;
 
-    order.total = Sum(order.taxAmount, order.shippingAmount, order.subtotal);
+    order.total =
+        Gateway_Amount(Sum({{order.taxAmount}, {order.shippingAmount}, {order.subtotal}}));
     if (!ResultOfRefusal(transaction, RefuseTaxAndTotal(order))) return 0;
 
     OrderRecord* record = transaction.records.order;

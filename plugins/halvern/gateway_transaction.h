@@ -11,6 +11,10 @@
 //
 // An operation gives 1 for success. A failure gives 0 and leaves one message, which begins with
 // "CC-" and the code; nothing is shown here. A text that is too long for its field goes out cut.
+//
+// Each amount below kFirstAmountBeyondCents stands for the whole cents nearest it. The subtotal and
+// the total are added exactly in cents and rounded once, so each is the float nearest the exact
+// sum, and reads back as that sum to the cent.
 #pragma once
 
 #include <string>
@@ -111,6 +115,10 @@ struct GatewayTransaction {
 
     Records records;
 };
+
+// What the amounts must be, besides amounts in whole cents that can go out.
+inline constexpr AmountRule kPriceRule = {1, GatewayCode_ItemPrice, "above zero"};
+inline constexpr AmountRule kSurchargeRule = {0, GatewayCode_OrderData, "zero or more"};
 
 // Clears the records and sets the defaults. Every request starts with this.
 int GatewayTransaction_Reset(GatewayTransaction& transaction);

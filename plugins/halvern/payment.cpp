@@ -7,22 +7,15 @@ namespace {
 constexpr const char* kUserId = "KvOrderDesk";
 constexpr const char* kItemName = "Kv Order Desk";
 
-// The transaction refuses the amounts that must not go out. What is no amount at all is refused
-// here, and so is one that a float cannot carry to the cent, while its cents are still there to be
-// named; the message is left in the transaction.
-bool ReadAmount(std::string_view field, std::string_view text, float& amount,
-                GatewayTransaction& transaction) {
-    const auto read = Text_ReadAmount(text);
-    if (!read) {
-        transaction.errorMessage = Gateway_RefuseAmountText(field, text);
+// The host's text of an amount, which a refusal quotes; the message is left in the transaction.
+// The transaction checks the amounts again as they go out, the queries' answers among them.
+bool ReadAmount(std::string_view field, std::string_view text, const AmountRule& rule,
+                float& amount, GatewayTransaction& transaction) {
+    if (auto refusal = Gateway_RefuseAmountText(field, text, rule)) {
+        transaction.errorMessage = std::move(*refusal);
         return false;
     }
-    if (!(*read < kFirstAmountBeyondCents)) {
-        transaction.errorMessage = Gateway_RefuseAmount(GatewayCode_ItemsTooLarge, field,
-                                                        Gateway_LargestAmountRule(), *read);
-        return false;
-    }
-    amount = Gateway_Amount(*read);
+    amount = Amount_OfCents(*Text_ReadCents(text));
     return true;
 }
 
@@ -30,8 +23,8 @@ bool ReadAmount(std::string_view field, std::string_view text, float& amount,
 bool ReadSurcharge(const OrderFields& fields, std::string_view name, std::string_view field,
                    float& amount, GatewayTransaction& transaction) {
     const std::string text = fields.Get(name);
-    if (text.find_first_not_of(" \t") == std::string::npos) return true;
-    return ReadAmount(field, text, amount, transaction);
+    if (Text_TrimBlanks(text).empty()) return true;
+    return ReadAmount(field, text, kSurchargeRule, amount, transaction);
 }
 
 PostalAddress ReadShipTo(const OrderFields& order) {
@@ -84,13 +77,18 @@ bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
     order.id = orderId;
     order.userId = kUserId;
     order.cardNumber = payment.card.number;
-    order.expiryMonth = PadExpiryMonth(payment.card.expiryMonth);
+    const auto month = ExpiryMonth_Read(payment.card.expiryMonth);
+    if (!month) {
+        transaction.errorMessage = Error_Text(GatewayCode_ExpiryMonth);
+        return false;
+    }
+    order.expiryMonth = PadExpiryMonth(*month);
     order.expiryYear = ShortExpiryYear(payment.card.expiryYear);
     order.chargeType = type;
     order.resultType = settings.testStore ? ResultType_Test : ResultType_Live;
 
     float price = 0;
-    return ReadAmount("amount", payment.amount, price, transaction) &&
+    return ReadAmount("amount", payment.amount, kPriceRule, price, transaction) &&
            ReadSurcharge(payment.order, "TaxSummary", "tax", order.taxAmount, transaction) &&
            ReadSurcharge(payment.order, "ShippingSummary", "shipping", order.shippingAmount,
                          transaction) &&

@@ -26,8 +26,8 @@ struct HalvernResults {
 WipedText PadExpiryMonth(std::string_view month);
 
 // Resets the transaction and fills it with the payment as its one item. False, with the
-// transaction's error message set, when an amount is no amount in whole cents or the item is
-// refused.
+// transaction's error message set, when the expiry month names no month, an amount cannot go out,
+// or the item is refused.
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
                             const std::string& orderId, GatewayTransaction& transaction);
 

@@ -43,6 +43,10 @@ void CHalvernSettingsDlg::OnOK() {
     if (settings_.keyFilePath.empty()) {
         return Refuse(IDC_KEY_FILE, IDS_NO_KEY_FILE, IDS_SETTINGS_CAPTION);
     }
+    // A payment opens the file by this path as it stands, so it must be one that it can hold.
+    if (settings_.keyFilePath.size() > kMaxKeyFilePathLength) {
+        return RefuseTooLong(IDC_KEY_FILE, "Key File Full Path", kMaxKeyFilePathLength);
+    }
     if (!KeyFile_CanOpen(settings_.keyFilePath)) {
         return Refuse(IDC_KEY_FILE, IDS_BAD_KEY_FILE, IDS_SETTINGS_CAPTION);
     }

@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr int kMonthsInYear = 12;
-
-// It tells the card's expiry month, so it is wiped as the month is.
+// Of the month that goes out. It tells the card's expiry month, so it is wiped as the month is.
 WipedText MonthName(std::string_view month) {
-    const int number = Text_ReadInteger(month);
-    if (number < 1 || number > kMonthsInYear) return {};
-    return Resource_WipedString(IDS_FIRST_MONTH + number - 1);
+    const auto digits = ExpiryMonth_Read(month);
+    if (!digits || digits->empty()) return {};
+    return Resource_WipedString(IDS_FIRST_MONTH + Text_ReadInteger(*digits) - 1);
 }
 
 void ShowError(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "plugins/halvern/transaction_record.h"
 
+#include <algorithm>
+
 #include "framework/text.h"
 #include "plugins/halvern/build_settings.h"
 
@@ -20,11 +22,18 @@ constexpr std::string_view kRecordPattern =
     "SIGNATURE\n\n\n"
     "__________________\n";
 
-// Cleaned as the requests clean them, so that no text of the order can pass for a line of the
-// gateway's.
+// With each control character a blank, so that no text of the order can pass for a line of the
+// gateway's. The rest stays as the customer signs it: "O'Brien", "100% Canadian".
 template <typename Text>
 Text Cleaned(Text text) {
-    Field_Sanitize(text.data());
+    constexpr char kDelete = 0x7F;
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char character) {
+            const auto byte = static_cast<unsigned char>(character);
+            return byte < ' ' || byte == kDelete;
+        },
+        ' ');
     return text;
 }
 

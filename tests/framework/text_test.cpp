@@ -41,23 +41,33 @@ TEST(Text, NumbersAreTheSameInALocaleWithADecimalComma) {
     EXPECT_EQ(Text_WithTwoDecimals(-DBL_MAX).size(), 313u);
 }
 
-TEST(Text, AnAmountIsDigitsWithAtMostTwoDecimals) {
+TEST(Text, AnAmountIsDigitsInWholeCents) {
     std::setlocale(LC_ALL, "German");
     const ScopeGuard restore([] { std::setlocale(LC_ALL, "C"); });
 
-    const std::pair<std::string, std::optional<double>> amounts[] = {
-        {" 12.50\t", 12.5},
-        {"-20", -20},
-        {"0.05", 0.05},
-        {"007.1", 7.1},
-        {"1" + std::string(400, '0'), HUGE_VAL},
+    const std::pair<std::string, std::optional<int64_t>> amounts[] = {
+        {" 12.50\t", 1250},
+        {"\xA0"
+         "12.5\xA0",
+         1250},
+        {"12.500", 1250},
+        {"12.5000", 1250},
+        {"-20", -2000},
+        {"-0", 0},
+        {"0.05", 5},
+        {"007.1", 710},
+        {"92233720368547758.07", INT64_MAX},
+        {"1" + std::string(400, '0'), INT64_MAX},
+        {"-1" + std::string(400, '0'), -INT64_MAX},
+        {"12.505", {}},
+        {"0.005", {}},
+        {"12.5001", {}},
         {"12,50", {}},
         {"12.50abc", {}},
         {"abc", {}},
         {"1e3", {}},
-        {"0.005", {}},
         {"", {}},
-        {" ", {}},
+        {" \xA0", {}},
         {"5.", {}},
         {".5", {}},
         {"+5", {}},
@@ -66,7 +76,14 @@ TEST(Text, AnAmountIsDigitsWithAtMostTwoDecimals) {
         {"0x10", {}},
         {"inf", {}},
     };
-    for (const auto& [text, amount] : amounts) EXPECT_EQ(Text_ReadAmount(text), amount) << text;
+    for (const auto& [text, cents] : amounts) EXPECT_EQ(Text_ReadCents(text), cents) << text;
+
+    const std::pair<int64_t, std::string> written[] = {{1250, "12.50"},
+                                                       {5, "0.05"},
+                                                       {-2001, "-20.01"},
+                                                       {0, "0.00"},
+                                                       {INT64_MIN, "-92233720368547758.08"}};
+    for (const auto& [cents, text] : written) EXPECT_EQ(Text_OfCents(cents), text);
 }
 
 TEST(Text, AnIntegerThatIsTooLargeDoesNotWrap) {

@@ -101,11 +101,28 @@ TEST_F(OrderTest, AnInvalidConnectionIsReportedButAttached) {
     }
     for (const auto& [id, code] : {std::pair(3, 3003), {1, 3002}, {0, 3001}}) {
         order_->connection = nullptr;
-        Connection_SetField(connection_, id, " ");
+        Connection_SetField(connection_, id, id == 1 ? "" : " ");
         EXPECT_EQ(Order_SetConnection(order_, connection_), 0);
         EXPECT_EQ(LastResult(), code);
         EXPECT_EQ(order_->connection, connection_);
     }
+}
+
+// Cleaned, trimmed or cut, the path could name another file.
+TEST_F(OrderTest, TheKeyFilePathIsKeptAsItCameOrNotAtAll) {
+    const std::string longest = "C:\\" + std::string(1020, 'k');
+    const std::pair<std::string, bool> paths[] = {
+        {"C:\\O'Brien\\100%\\merchant.pem", true},
+        {" C:\\a\t\x01.pem ", true},
+        {longest, true},
+        {longest + "x", false},
+    };
+    for (const auto& [path, kept] : paths) {
+        EXPECT_EQ(Connection_SetField(connection_, 1, path.c_str()), kept);
+        EXPECT_EQ(connection_->keyFilePath, kept ? path : "");
+        EXPECT_EQ(Connection_Validate(connection_), kept ? 1 : 3002);
+    }
+    EXPECT_EQ(connection_->lastResult, 2002);
 }
 
 TEST_F(OrderTest, ValidationGivesTheFirstFault) {

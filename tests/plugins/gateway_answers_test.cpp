@@ -44,7 +44,10 @@ struct HalvernWays {
 
     // The code of an amount that is not above zero, and the type in which amounts go out.
     static constexpr const char* kNoAmountCode = "7003";
+    static constexpr const char* kLargestAmount = "131071.99";
     using WireAmount = float;
+    // A month of one digit goes out with a 0 in front.
+    static constexpr bool kPadsMonth = true;
     // What comes before the key file's text in the stored settings.
     static constexpr std::string_view kKeyText = "&Halvern_KeyFile=";
 };
@@ -63,7 +66,9 @@ struct BexlowWays {
     static std::string Stored(const std::string& text) { return text; }
 
     static constexpr const char* kNoAmountCode = "4034";
+    static constexpr const char* kLargestAmount = "70368744177663.99";
     using WireAmount = double;
+    static constexpr bool kPadsMonth = false;
     static constexpr std::string_view kKeyText = "&pem=";
 };
 
@@ -195,22 +200,51 @@ TYPED_TEST(GatewayAnswers, AnAccountTooLongForItsFieldIsRefusedAndNothingIsSent)
     }
 }
 
-// What the host passes as an amount goes out only as a number in whole cents above zero.
+// The requests blank apostrophes and percent signs, but the key file's path is this machine's: the
+// payment opens the file that the merchant named, and never the one that the blanked path names.
+TYPED_TEST(GatewayAnswers, TheKeyFileIsTheOneThatTheMerchantNamed) {
+    const std::filesystem::path named = "C:\\O'Brien%s\\merchant.pem";
+    const std::filesystem::path blanked = "C:\\O Brien s\\merchant.pem";
+    for (const auto& path : {named, blanked}) std::filesystem::create_directory(path.parent_path());
+    std::filesystem::copy_file(StandInGateway::KeyFile(), named);
+    std::ofstream(blanked) << "not a key file";
+
+    this->Configure({.keyFile = named.string()});
+    this->gateway.Approve("OK", "R7");
+    EXPECT_EQ(this->Run("Sale", kHeld), TypeParam::Approved("R7"));
+    EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+    for (const auto& path : {named, blanked}) std::filesystem::remove_all(path.parent_path());
+}
+
+// What the host passes as an amount goes out only as a number in whole cents above zero, and a
+// refusal quotes it as it came.
 TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGateway) {
-    const auto unreadable = [](const std::string& text) {
-        return "CC-2003: The amount must be a number in whole cents, such as 12.50, not \"" + text +
-               "\".";
+    const auto refusal = [](const std::string& code, const std::string& rule,
+                            const std::string& text) {
+        return "CC-" + code + ": The amount must be " + rule + ", not \"" + text + "\".";
     };
-    const auto notAboveZero = [](const std::string& value) {
-        return "CC-" + std::string(TypeParam::kNoAmountCode) +
-               ": The amount must be above zero, not " + value + ".";
+    const auto unreadable = [&](const std::string& text) {
+        return refusal("2003", "a number in whole cents, such as 12.50", text);
     };
+    const auto notAboveZero = [&](const std::string& text) {
+        return refusal(TypeParam::kNoAmountCode, "above zero", text);
+    };
+    const std::string huge = "1" + std::string(400, '0');
     const std::pair<HostText, std::string> cases[] = {
-        {"12,50", unreadable("12,50")}, {"12.50abc", unreadable("12.50abc")},
-        {"abc", unreadable("abc")},     {"1e3", unreadable("1e3")},
-        {"0.005", unreadable("0.005")}, {"", unreadable("")},
-        {std::nullopt, unreadable("")}, {"0", notAboveZero("0.00")},
-        {"-1", notAboveZero("-1.00")},  {"-0.00", notAboveZero("-0.00")},
+        {"12,50", unreadable("12,50")},
+        {"12.50abc", unreadable("12.50abc")},
+        {"abc", unreadable("abc")},
+        {"1e3", unreadable("1e3")},
+        {"0.005", unreadable("0.005")},
+        {"12.505", unreadable("12.505")},
+        {"", unreadable("")},
+        {std::nullopt, unreadable("")},
+        {"0", notAboveZero("0")},
+        {"-1", notAboveZero("-1")},
+        {"-0", notAboveZero("-0")},
+        {" -0.00 ", notAboveZero(" -0.00 ")},
+        {huge, refusal("4016", std::string("at most ") + TypeParam::kLargestAmount,
+                       huge.substr(0, 40) + "...")},
     };
     for (const auto& [amount, message] : cases) {
         this->desk.amount = amount;
@@ -220,11 +254,48 @@ TYPED_TEST(GatewayAnswers, AnAmountThatIsNotInWholeCentsAboveZeroReachesNoGatewa
 
     this->desk.order.fields.erase("TaxSummary");
     this->desk.order.fields.erase("ShippingSummary");
-    this->desk.amount = " 0.01 ";
-    EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
-    EXPECT_EQ(this->gateway.OnlyVisit().Number("TOTAL"),
-              static_cast<typename TypeParam::WireAmount>(0.01));
-    this->Messages();
+    using WireAmount = typename TypeParam::WireAmount;
+    const std::pair<std::string, WireAmount> taken[] = {
+        {" 0.01 ", static_cast<WireAmount>(0.01)},
+        {"12.500", static_cast<WireAmount>(12.5)},
+        {"\xA0"
+         "12.5000",
+         static_cast<WireAmount>(12.5)},
+    };
+    for (const auto& [amount, sent] : taken) {
+        this->desk.amount = amount;
+        EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
+        EXPECT_EQ(this->gateway.OnlyVisit().Value("TOTAL"), GatewayValue(sent)) << amount;
+        this->Messages();
+    }
+}
+
+// Blanks around the expiry date do not count, and the month is a number from 1 to 12.
+TYPED_TEST(GatewayAnswers, TheExpiryGoesOutAsTheHostWroteIt) {
+    auto& fields = this->desk.order.fields;
+    for (const std::string month : {"7/30", "1 2", "13", "0", "000", "+7", "1.0", "July"}) {
+        fields["Ecom_Payment_Card_ExpDate_Month"] = month;
+        this->ExpectFailure("CC-4005: Invalid credit card expiration month.");
+    }
+    EXPECT_TRUE(this->gateway.Visits().empty());
+
+    const struct {
+        std::string month, year, sentMonth, sentYear;
+    } taken[] = {
+        {"012", "2030 ", "12", "30"},
+        {"\xA0 7\t",
+         "\xA0"
+         "2034",
+         TypeParam::kPadsMonth ? "07" : "7", "34"},
+        {"0009", " 31 ", "09", "31"},
+    };
+    for (const auto& [month, year, sentMonth, sentYear] : taken) {
+        fields["Ecom_Payment_Card_ExpDate_Month"] = month;
+        fields["Ecom_Payment_Card_ExpDate_Year"] = year;
+        EXPECT_EQ(this->Run("Sale", kHeld).paymentStatus, "Payment Received");
+        ExpectFields(this->gateway.OnlyVisit(), {{"EM", sentMonth}, {"EY", sentYear}});
+        this->Messages();
+    }
 }
 
 // A short chain and its key, all within the part of the file that the settings keep.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -73,24 +74,25 @@ TEST(BexlowSettings, WhatTheCheckAcceptsReadsBackAndTheRestNamesItsField) {
               "The Storename cannot hold \"&mode=\", which would begin another setting.");
 }
 
-TEST(BexlowSettings, AStoreNameOrHostLongerThanTheGatewayTakesIsRefused) {
-    const std::string longest(39, 'x'), tooLong(40, 'x');
+TEST(BexlowSettings, AStoreNameHostOrKeyFileLongerThanTheRecordsTakeIsRefused) {
+    const std::string longest(39, 'x'), longestPath(1023, 'x');
     const BexlowSettings usual = {"s", "k", "h", "1", "Sale", "Test"};
     const std::string longText(1100, 'x');
-    EXPECT_EQ(BexlowSettings_Check({longest, longText, longest, longText, longText, "Live"}),
+    EXPECT_EQ(BexlowSettings_Check({longest, longestPath, longest, longText, longText, "Live"}),
               std::nullopt);
 
-    const std::pair<std::string BexlowSettings::*, BexlowField> limited[] = {
-        {&BexlowSettings::storeName, BexlowField_StoreName},
-        {&BexlowSettings::host, BexlowField_Host}};
-    for (const auto& [text, field] : limited) {
+    const std::tuple<std::string BexlowSettings::*, BexlowField, size_t> limited[] = {
+        {&BexlowSettings::storeName, BexlowField_StoreName, 40},
+        {&BexlowSettings::keyFile, BexlowField_KeyFile, 1024},
+        {&BexlowSettings::host, BexlowField_Host, 40}};
+    for (const auto& [text, field, tooLong] : limited) {
         BexlowSettings settings = usual;
-        settings.*text = tooLong;
+        settings.*text = std::string(tooLong, 'x');
         const auto fault = BexlowSettings_Check(settings);
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->field, field);
     }
-    EXPECT_EQ(BexlowSettings_Check({tooLong, "k", "h", "1", "Sale", "Test"})->message,
+    EXPECT_EQ(BexlowSettings_Check({std::string(40, 'x'), "k", "h", "1", "Sale", "Test"})->message,
               "The Storename may hold at most 39 characters.");
 }
 

@@ -140,7 +140,8 @@ TEST_F(BexlowTransaction, BadInputIsReportedAndNothingIsSent) {
 TEST_F(BexlowTransaction, ShowsTheAmountAsItGoesOut) {
     const std::pair<HostText, std::string> cases[] = {
         {" 12.5 ", "$12.50"}, {"0.01", "$0.01"},  {"70368744177663.99", "$70368744177663.99"},
-        {"0.005", "0.005"},   {"12,50", "12,50"}, {std::nullopt, ""},
+        {"12.500", "$12.50"}, {"0.005", "0.005"}, {"12,50", "12,50"},
+        {"0", "0"},           {std::nullopt, ""},
     };
     for (const auto& [amount, shown] : cases) {
         desk.amount = amount;
@@ -157,7 +158,7 @@ TEST_F(BexlowTransaction, AnAmountThatADoubleCannotCarryToTheCentIsRefused) {
     desk.amount = "70368744177664";
     EXPECT_EQ(Run("Sale", kHeld).additionalInfo,
               kErrorPrefix +
-                  "CC-4016: The amount must be at most 70368744177663.99, not 70368744177664.00.");
+                  "CC-4016: The amount must be at most 70368744177663.99, not \"70368744177664\".");
     EXPECT_EQ(Messages().size(), 1U);
     EXPECT_TRUE(gateway.Visits().empty());
 

@@ -85,6 +85,34 @@ TEST_F(Driver, SendsItemsAndTheirSumAndReadsTheAnswer) {
     EXPECT_EQ(answer.status + answer.reference + answer.approvalCode, "DECLINED");
 }
 
+// A float sum of floats loses cents: 25 items of 5000.01 came to 4 cents short.
+TEST_F(Driver, SendsTheSubtotalAndTheTotalNearestTheirExactSums) {
+    StartSale(transaction);
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(AddItem(transaction, 5000.01F), 1);
+    transaction.order.taxAmount = 0.01F;
+    ASSERT_EQ(GatewayTransaction_Process(transaction), 1) << transaction.errorMessage;
+    const GatewayVisit visit = gateway.OnlyVisit();
+    EXPECT_EQ(visit.Value("subtotal"), GatewayValue(125000.25F));
+    EXPECT_EQ(visit.Value("TOTAL"), GatewayValue(125000.26F));
+    EXPECT_EQ(Text_WithTwoDecimals(transaction.order.total), "125000.26");
+}
+
+// Each amount below the limit is the float nearest its cents, and gives them back.
+TEST(DriverAmounts, EveryAmountInCentsIsTheNearestFloatAndReadsBack) {
+    const auto centsAway = [](float amount, Cents cents) {
+        return std::abs(static_cast<double>(amount) * kCentsInUnit - static_cast<double>(cents));
+    };
+    for (Cents cents = 0; cents < kFirstCentsBeyondCents; ++cents) {
+        const float amount = Amount_OfCents(cents);
+        const double away = centsAway(amount, cents);
+        if (away > centsAway(std::nextafter(amount, 0.0F), cents) ||
+            away > centsAway(std::nextafter(amount, HUGE_VALF), cents) ||
+            Cents_OfAmount(amount) != cents) {
+            FAIL() << cents;
+        }
+    }
+}
+
 TEST_F(Driver, QueriesReplaceTheCallersShippingAndTax) {
     SwitchQueriesOn();
     transaction.order.shippingAmount = transaction.order.taxAmount = 99;

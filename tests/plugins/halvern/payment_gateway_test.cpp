@@ -74,6 +74,7 @@ TEST_F(HalvernSettings, OkIsRefusedUntilStoreAndKeyFileAreRight) {
     mend(Halvern_StoreName, std::string(40, 's'));
     mend(Halvern_StoreName, std::string(39, 's'));
     mend(Halvern_KeyFile, "C:\\no such file.pem");
+    mend(Halvern_KeyFile, "C:\\" + std::string(1021, 'k'));
     merchant.Then([=](const Screen& dialog) {
         dialog.Type(Halvern_Host, std::string(40, 'h'));
         dialog.Type(Halvern_KeyFile, StandInGateway::KeyFile());
@@ -86,6 +87,8 @@ TEST_F(HalvernSettings, OkIsRefusedUntilStoreAndKeyFileAreRight) {
                                          Refusal("The Store Name may hold at most 39 characters."),
                                          Refusal("Please enter the Key File Path!"),
                                          Refusal("Invalid KeyFile Path or Name"),
+                                         Refusal("The Key File Full Path may hold at most 1023 "
+                                                 "characters."),
                                          Refusal("The Host may hold at most 39 characters.")}));
     EXPECT_EQ(desk.gateway.Validate(desk.settings), 1);
     const std::string shown = desk.gateway.Display(desk.settings).value();

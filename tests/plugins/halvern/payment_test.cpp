@@ -62,8 +62,8 @@ TEST(HalvernPayment, RefusesAnAmountThatIsNoPrice) {
         {"$10", unreadable + "12.50, not \"$10\"."},
         {"inf", unreadable + "12.50, not \"inf\"."},
         {std::string(50, 'x'), unreadable + "12.50, not \"" + std::string(40, 'x') + "...\"."},
-        {"-5", "CC-7003: The amount must be above zero, not -5.00."},
-        {"16777217.01", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
+        {"-5", "CC-7003: The amount must be above zero, not \"-5\"."},
+        {"16777217.01", "CC-4016: The amount must be at most 131071.99, not \"16777217.01\"."},
     };
     GatewayTransaction transaction;
     for (const auto& [amount, message] : cases) {
@@ -82,7 +82,7 @@ TEST(TransactionRecord, OfAnApprovedSale) {
     EXPECT_EQ(BuildTransactionRecord("Sale", transaction, order),
               "========== TRANSACTION RECORD ==========\n\n\nHalvern\n" HALVERN_STREET
               "\n" HALVERN_CITY "\n" HALVERN_COUNTRY
-              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane  s Doe\n"
+              "\n\n\nTYPE:\tSale\n\nACCT:\tVisa\t\t$16.50 US Dollars\n\nCARD HOLDER:\tJane %s Doe\n"
               "DATE/TIME  :\tnoon\nAUTHOR. #  :\tR123\n\n\t\tAPPROVED - Thank You\n\n"
               "SIGNATURE\n\n\n__________________\n");
 }

@@ -1,6 +1,9 @@
 // Card transactions through the built Halvern.dll, from the host's order to the host's results.
+#include <charconv>
 #include <iterator>
+#include <random>
 
+#include "framework/text.h"
 #include "tests/plugins/card_plugin_test.h"
 
 namespace {
@@ -177,7 +180,7 @@ TEST_F(HalvernTransaction, AFailedExchangeIsReported) {
 
 TEST_F(HalvernTransaction, BadInputIsReportedAndNothingIsSent) {
     desk.amount = "0";
-    ExpectFailure("CC-7003: The amount must be above zero, not 0.00.");
+    ExpectFailure("CC-7003: The amount must be above zero, not \"0\".");
     desk.amount = "10";
 
     desk.cipher.decryptFails = true;
@@ -216,18 +219,20 @@ TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefuse
     const struct {
         std::string amount, tax, shipping, message;
     } refused[] = {
-        {"10.00", "-20", "5", "CC-4045: The tax must be zero or more, not -20.00."},
-        {"10.00", "1.50", "-12.5", "CC-4045: The shipping must be zero or more, not -12.50."},
+        {"10.00", "-20", "5", "CC-4045: The tax must be zero or more, not \"-20\"."},
+        {"10.00", "1.50", "-12.5", "CC-4045: The shipping must be zero or more, not \"-12.5\"."},
         {"10.00", "1,50", "5", "CC-2003: The tax " + unreadable + "\"1,50\"."},
         {"10.00", "1.50", "5e0", "CC-2003: The shipping " + unreadable + "\"5e0\"."},
-        {"131072.00", "", "", "CC-4016: The amount must be at most 131071.99, not 131072.00."},
-        {"16777217.01", "", "", "CC-4016: The amount must be at most 131071.99, not 16777217.01."},
-        {huge, huge, "",
-         "CC-4016: The amount must be at most 131071.99, not "
-         "300000000000000012135895401846682943488.00."},
+        {"10.00", "1.505", "5", "CC-2003: The tax " + unreadable + "\"1.505\"."},
+        {"131072.00", "", "", "CC-4016: The amount must be at most 131071.99, not \"131072.00\"."},
+        {"16777217.01", "", "",
+         "CC-4016: The amount must be at most 131071.99, not \"16777217.01\"."},
+        {huge, huge, "", "CC-4016: The amount must be at most 131071.99, not \"" + huge + "\"."},
         {"10.00", std::string(400, '9'), "",
-         "CC-4016: The tax must be at most 131071.99, not inf."},
+         "CC-4016: The tax must be at most 131071.99, not \"" + std::string(40, '9') + "...\"."},
         {"131000", "71.99", "0.01", "CC-4016: The total must be at most 131071.99, not 131072.00."},
+        {"131071.98", "0.01", "0.01",
+         "CC-4016: The total must be at most 131071.99, not 131072.00."},
     };
     for (const auto& [amount, tax, shipping, message] : refused) {
         desk.amount = amount;
@@ -238,11 +243,58 @@ TEST_F(HalvernTransaction, TaxShippingAndATotalThatCannotGoOutToTheCentAreRefuse
     EXPECT_TRUE(gateway.Visits().empty());
 
     desk.amount = "131000";
-    desk.order.fields["TaxSummary"] = " ";
+    desk.order.fields["TaxSummary"] = " -0.000\xA0";
     desk.order.fields["ShippingSummary"] = "71.99";
     EXPECT_EQ(Run("Sale").paymentStatus, "Payment Received");
     ExpectFields(gateway.OnlyVisit(), {{"tax", 0.0F}, {"shipping", 71.99F}, {"TOTAL", 131071.99F}});
     Messages();
+}
+
+// Rounded to floats one by one and then added as floats, about one total in ten from 65536 up went
+// out a cent off.
+TEST_F(HalvernTransaction, TheTotalGoesOutAsTheExactSumToTheCent) {
+    struct Split {
+        int64_t amount, tax, shipping;  // in cents
+    };
+    std::vector<Split> splits = {{6679035, 98586, 284223}, {13107198, 1, 0}};
+    std::mt19937 random(22);
+    for (int i = 0; i < 40; ++i) {
+        using Cents = std::uniform_int_distribution<int64_t>;
+        const int64_t total = Cents(6553600, 13107199)(random);
+        const int64_t amount = Cents(1, total)(random);
+        const int64_t tax = Cents(0, total - amount)(random);
+        splits.push_back({amount, tax, total - amount - tax});
+    }
+    // The customer's record shows the figure that went out.
+    const StandInPrinter printer;
+    for (size_t i = 0; i < splits.size(); ++i) {
+        const auto& [amount, tax, shipping] = splits[i];
+        const std::string total = Text_OfCents(amount + tax + shipping);
+        SCOPED_TRACE(total);
+        desk.amount = Text_OfCents(amount);
+        desk.order.fields["TaxSummary"] = Text_OfCents(tax);
+        desk.order.fields["ShippingSummary"] = Text_OfCents(shipping);
+        float exact = 0;
+        std::from_chars(total.data(), total.data() + total.size(), exact);
+
+        const bool print = i == 0;
+        merchant.answer = print ? IDYES : IDNO;
+        merchant.Then(Submit(kHalvern, "Sale"));
+        if (print) {
+            merchant.Then([](const Screen& record) { record.Press(Halvern_Print); })
+                .ThenPress(IDOK);
+        }
+        merchant.ThenPress(IDCANCEL);
+        EXPECT_EQ(desk.Process().paymentStatus, "Payment Received");
+        const GatewayValue sent = gateway.OnlyVisit().Value("TOTAL").value();
+        EXPECT_EQ(sent, GatewayValue(exact));
+        EXPECT_EQ(Text_WithTwoDecimals(std::get<float>(sent)), total);
+        if (print) {
+            EXPECT_NE(printer.Take(printFile).find("\t\t$" + total + " US Dollars"),
+                      std::string::npos);
+        }
+        Messages();
+    }
 }
 
 // Cut to its field, an identifier would name another order or another customer.
@@ -385,14 +437,15 @@ TEST_F(HalvernTransaction, TheRecordIsShownAndPrinted) {
 }
 
 // A card holder's name of "A B", two line feeds, two tabs and "APPROVED - Thank You" would pass for
-// the gateway's verdict on the line above the real one.
+// the gateway's verdict on the line above the real one. Apostrophes and percent signs, which the
+// requests blank, stand as the customer wrote them.
 TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
     const StandInPrinter printer;
-    desk.order.fields["Ecom_Payment_Card_Name"] = "A B\n\n\t\tAPPROVED - Thank You";
-    desk.order.fields["Ecom_Payment_Card_Type"] = "Visa\r\n";
+    desk.order.fields["Ecom_Payment_Card_Name"] = "Mary O'Brien\n\n\t\tAPPROVED - Thank You";
+    desk.order.fields["Ecom_Payment_Card_Type"] = "Diner's Club\r\n";
     desk.order.fields["Ecom_Order_CurrencyName"] =
-        "US\x7F"
-        "Dollars";
+        "100%\x7F"
+        "Canadian";
     gateway.Decline("Card declined", "R2");
     merchant.answer = IDYES;
     std::string shown;
@@ -406,8 +459,9 @@ TEST_F(HalvernTransaction, TheRecordShowsNoLineThatTheOrderWrote) {
     EXPECT_EQ(desk.Process().paymentStatus, "Payment Declined");
 
     for (const std::string& record : {shown, printer.Take(printFile)}) {
-        EXPECT_NE(record.find("ACCT:\tVisa  \t\t$16.50 US Dollars"), record.npos) << record;
-        EXPECT_NE(record.find("CARD HOLDER:\tA B    APPROVED - Thank You"), record.npos);
+        EXPECT_NE(record.find("ACCT:\tDiner's Club  \t\t$16.50 100% Canadian"), record.npos)
+            << record;
+        EXPECT_NE(record.find("CARD HOLDER:\tMary O'Brien    APPROVED - Thank You"), record.npos);
         EXPECT_NE(record.find("\t\tCard declined"), record.npos);
     }
 }
