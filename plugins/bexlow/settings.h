@@ -50,7 +50,8 @@ struct BexlowSettingsFault {
     std::string message;
 };
 
-// A value may hold anything but "&" followed by a key and "=", where the text would end it; the
+// A value may hold anything but a line break, and "&" followed by a key and "=", where the text
+// would end it; the
 // store name and the host may be no longer than the gateway takes, and the mode must be one. The
 // empty values are for the validation to judge.
 std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& settings);
