@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -165,26 +167,40 @@ TYPED_TEST(FreedMemory, HoldsNothingOfTheCard) {
     }
 }
 
-// The settings read the key file up to its key, and each payment reads the key.
+// The settings read the key file for its certificates, and each payment reads the key. A file in
+// UTF-16, or one whose key has lost its armour lines, is read by the settings as well.
 TYPED_TEST(FreedMemory, HoldsNothingOfTheKeyFilesKey) {
+    std::ostringstream read;
+    read << std::ifstream(StandInGateway::KeyFile()).rdbuf();
+    const std::string file = read.str();
+    const size_t keyStart = file.find("-----BEGIN RSA PRIVATE KEY-----\n");
+    ASSERT_NE(keyStart, file.npos);
     std::vector<std::string> keyLines;
-    std::ifstream keyFile(StandInGateway::KeyFile());
-    bool inKey = false;
-    for (std::string line; std::getline(keyFile, line);) {
-        if (line.starts_with("-----")) {
-            inKey = line.find("PRIVATE KEY") != line.npos && !inKey;
-        } else if (inKey) {
-            keyLines.push_back(line);
-        }
+    std::string bareKey;
+    std::istringstream key(file.substr(keyStart));
+    for (std::string line; std::getline(key, line) && !line.starts_with("-----END");) {
+        if (line.starts_with("-----")) continue;
+        keyLines.push_back(line);
+        bareKey += line + "\n";
     }
     ASSERT_GT(keyLines.size(), 10u);
+    std::string utf16 = "\xFF\xFE";
+    for (const char character : file) utf16 += {character, '\0'};
 
+    const std::string odd = "C:\\odd_key_file.pem";
+    const ScopeGuard remove([&] { std::filesystem::remove(odd); });
     this->Configure();
     const std::string freed = FreedDuring(TypeParam::kPlugin, [&] {
+        std::ofstream(odd, std::ios::binary) << utf16;
+        this->merchant.Then(EnterAccount(TypeParam::kPlugin, {.keyFile = odd}));
+        this->merchant.ThenPress(IDCANCEL);
+        this->desk.Configure();
+        std::ofstream(odd, std::ios::binary) << file.substr(0, keyStart) + bareKey;
+        this->Configure({.keyFile = odd});
         this->Configure();
         EXPECT_EQ(this->Run("Sale").paymentStatus, "Payment Received");
     });
-    this->Messages();
+    EXPECT_EQ(this->Messages().size(), 2u);  // the refusal and the approval
 
     ASSERT_GT(freed.size(), 1000u);
     for (const std::string& line : keyLines) {
