@@ -47,7 +47,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // "-----BEGIN CERTIFICATE-----" or its END line: two dashes or more, the word, a certificate's
 // label, two dashes or more, and perhaps blanks; letter case does not count. A payment's reader
-// takes more as a block's first and last lines, but nothing more that could only be a certificate.
+// takes more lines as a block's first and last, such as one with text after its dashes, which
+// could hold what is no certificate's.
 bool IsCertificateArmour(std::string_view line, std::string_view word) {
     const size_t dashes = line.find_first_not_of('-');
     if (dashes < kFewestDashes.size() || dashes == line.npos) return false;
@@ -114,7 +115,7 @@ public:
         Collect(line);
     }
 
-    // Whole blocks only, though their lines may not all have found room.
+    // True once a whole block has been read, though it may not all have found room.
     bool HaveAny() const { return blocks_ != 0; }
 
 private:
