@@ -3,15 +3,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/wiped_text.h"
 
 bool KeyFile_CanOpen(const std::string& path);
 
-// The part of the file that goes into the settings: its first 2,048 characters, with each CR LF
-// read as LF, but none from the dashes that open its first private key's block on, so that no byte
-// of the key leaves the file. Nothing when the file cannot be read.
-std::optional<WipedText> KeyFile_ReadText(const std::string& path);
+// Why the settings can keep nothing of a key file.
+enum KeyFileFault {
+    KeyFileFault_CannotOpen,
+    KeyFileFault_NotSingleByteText,  // it holds a zero byte, or starts with a UTF-16 or UTF-32 mark
+    KeyFileFault_NoCertificate,
+};
+
+// What goes into the settings: the file's whole CERTIFICATE blocks, their armour lines and base64
+// lines, in their order, each line ending in LF, and of them the first 2,048 characters. No other
+// line, and so no byte of a private key, leaves the file, whether the key stands in a block of its
+// own or not. The file is read as text, so each CR LF comes as LF.
+std::optional<KeyFileFault> KeyFile_ReadText(const std::string& path, WipedText& text);
+
+// What the merchant is told of a fault; the plug-in words its own for a file that cannot be opened.
+std::string KeyFile_Explain(KeyFileFault fault, std::string_view cannotOpen);
 
 // Lets the merchant pick the file. False, with `path` as it was, when none was picked.
 bool BrowseForKeyFile(std::string& path);

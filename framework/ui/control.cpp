@@ -79,8 +79,8 @@ void DataExchange::Text(int id, WipedText& text) const {
 }
 
 void DataExchange::Text(int id, std::string& text, size_t limit) const {
-    // The control's limit holds only for what is typed, not for what is put there.
-    if (text.size() > limit) text.resize(limit);
+    // The limit holds only for what is typed. A longer value that was stored is shown whole, for a
+    // cut one could name something else; the merchant may shorten it, and OK judges what is left.
     Control(dialog_, id).Send(EM_LIMITTEXT, limit);
     Text(id, text);
 }

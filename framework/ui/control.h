@@ -58,7 +58,8 @@ public:
     void Text(int id, std::string& text) const;
     void Text(int id, WipedText& text) const;
 
-    // An edit control that takes no more than `limit` characters.
+    // An edit control into which no more than `limit` characters can be typed. A longer text is
+    // shown and saved whole.
     void Text(int id, std::string& text, size_t limit) const;
 
     void Check(int id, bool& checked) const;

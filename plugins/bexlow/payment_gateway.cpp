@@ -23,10 +23,10 @@ WipedText CBexlowPaymentGateway::Configure(std::string_view stored) {
     CBexlowSettingsDlg dialog(codec.GetAll());
     while (dialog.RunModal() == IDOK) {
         const BexlowSettings& settings = dialog.Settings();
-        if (const auto keyText = KeyFile_ReadText(settings.keyFile)) {
-            return codec.Encrypt(settings, *keyText);
-        }
-        Message_Show(kBadKeyFile);
+        WipedText keyText;
+        const auto fault = KeyFile_ReadText(settings.keyFile, keyText);
+        if (!fault) return codec.Encrypt(settings, keyText);
+        Message_Show(KeyFile_Explain(*fault, kBadKeyFile));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/setting_text.h"
 #include "framework/text.h"
 #include "plugins/gateway_access.h"
 
@@ -55,6 +56,9 @@ std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& se
         settings.storeName, settings.keyFile,         settings.host,
         settings.port,      settings.transactionType, settings.mode};
     for (size_t field = 0; field < values.size(); ++field) {
+        if (auto lineBreak = SettingText_RefuseLineBreak(kFieldNames[field], values[field])) {
+            return BexlowSettingsFault{static_cast<BexlowField>(field), std::move(*lineBreak)};
+        }
         if (const auto end = EndInside(values[field])) {
             return BexlowSettingsFault{
                 static_cast<BexlowField>(field),
@@ -106,8 +110,9 @@ bool BexlowSettings_AreComplete(const BexlowSettings& settings) {
 }
 
 std::string BexlowSettings_Summary(const BexlowSettings& settings) {
+    const auto shown = SettingText_OnOneLine;
     return Text_Format(
         "Storename = %s\r\nKey file = %s\r\nHost = %s\r\nPort = %s\r\nTx Type = %s\r\nMode = %s",
-        {settings.storeName, settings.keyFile, settings.host, settings.port,
-         settings.transactionType, settings.mode});
+        {shown(settings.storeName), shown(settings.keyFile), shown(settings.host),
+         shown(settings.port), shown(settings.transactionType), shown(settings.mode)});
 }

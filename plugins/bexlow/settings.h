@@ -50,9 +50,10 @@ struct BexlowSettingsFault {
     std::string message;
 };
 
-// A value may hold anything but "&" followed by a key and "=", where the text would end it; the
-// store name and the host may be no longer than the gateway takes, the key file's path no longer
-// than a payment holds, and the mode must be one. The empty values are for the validation to judge.
+// A value may hold anything but a line break, and "&" followed by a key and "=", where the text
+// would end it; the store name and the host may be no longer than the gateway takes, the key
+// file's path no longer than a payment holds, and the mode must be one. The empty values are for
+// the validation to judge.
 std::optional<BexlowSettingsFault> BexlowSettings_Check(const BexlowSettings& settings);
 
 // The key file is not looked at.

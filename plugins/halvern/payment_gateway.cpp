@@ -1,6 +1,5 @@
 #include "plugins/halvern/payment_gateway.h"
 
-#include "framework/key_file.h"
 #include "framework/ui/message_box.h"
 #include "framework/ui/resources.h"
 #include "plugins/halvern/build_settings.h"
@@ -12,10 +11,7 @@ WipedText CHalvernPaymentGateway::Configure(std::string_view stored) {
     CHalvernSettingsDlg dialog;
     HalvernSettings_Parse(dialog.List(), DecryptSettings(stored));
     if (dialog.RunModal() != IDOK) return {};
-
-    const auto keyText = KeyFile_ReadText(dialog.KeyFilePath());
-    if (!keyText) return {};
-    return EncryptSettings(HalvernSettings_Serialize(dialog.List(), *keyText));
+    return EncryptSettings(HalvernSettings_Serialize(dialog.List(), dialog.KeyText()));
 }
 
 std::string CHalvernPaymentGateway::Instructions() {

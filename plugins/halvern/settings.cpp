@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/setting_text.h"
 #include "framework/text.h"
 #include "gateway_client/gateway_client.h"
 #include "plugins/halvern/build_settings.h"
@@ -95,7 +96,9 @@ std::string HalvernSettings_Summary(std::string_view pattern, std::string_view t
     NameValueList list;
     HalvernSettings_Parse(list, text);
 
-    const auto value = [&](std::string_view key) { return NameValueList_ValueOf(list, key); };
+    const auto value = [&](std::string_view key) {
+        return SettingText_OnOneLine(NameValueList_ValueOf(list, key));
+    };
     return Text_Format(pattern, {value(kStoreNameKey), value(kKeyFilePathKey), value(kHostKey),
                                  value(kPortKey), value(kPreauthorizeKey), value(kTestStoreKey)});
 }

@@ -35,5 +35,5 @@ void HalvernSettings_ToList(const HalvernSettings& settings, NameValueList& list
 // Host and port may be empty, and the key file is not looked at.
 bool HalvernSettings_AreComplete(std::string_view text);
 
-// Puts the six values, as they are stored, in place of the pattern's "%s" marks.
+// Puts the six values, as they are stored, in place of the pattern's "%s" marks, each on one line.
 std::string HalvernSettings_Summary(std::string_view pattern, std::string_view text);

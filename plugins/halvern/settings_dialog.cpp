@@ -1,6 +1,9 @@
 #include "plugins/halvern/settings_dialog.h"
 
+#include <tuple>
+
 #include "framework/key_file.h"
+#include "framework/setting_text.h"
 #include "framework/text.h"
 #include "framework/ui/help.h"
 #include "framework/ui/resources.h"
@@ -34,6 +37,16 @@ bool CHalvernSettingsDlg::OnInitDialog() {
 
 void CHalvernSettingsDlg::OnOK() {
     SaveControls();
+    const std::tuple<int, std::string_view, const std::string&> texts[] = {
+        {IDC_STORE_NAME, "Store Name", settings_.storeName},
+        {IDC_KEY_FILE, "Key File Full Path", settings_.keyFilePath},
+        {IDC_HOST, "Host", settings_.host},
+        {IDC_PORT, "Port", settings_.port}};
+    for (const auto& [controlId, field, text] : texts) {
+        if (const auto refusal = SettingText_RefuseLineBreak(field, text)) {
+            return Refuse(controlId, *refusal, IDS_SETTINGS_CAPTION);
+        }
+    }
     if (settings_.storeName.empty()) {
         return Refuse(IDC_STORE_NAME, IDS_NO_STORE_NAME, IDS_SETTINGS_CAPTION);
     }
@@ -47,8 +60,9 @@ void CHalvernSettingsDlg::OnOK() {
     if (settings_.keyFilePath.size() > kMaxKeyFilePathLength) {
         return RefuseTooLong(IDC_KEY_FILE, "Key File Full Path", kMaxKeyFilePathLength);
     }
-    if (!KeyFile_CanOpen(settings_.keyFilePath)) {
-        return Refuse(IDC_KEY_FILE, IDS_BAD_KEY_FILE, IDS_SETTINGS_CAPTION);
+    if (const auto fault = KeyFile_ReadText(settings_.keyFilePath, keyText_)) {
+        const std::string text = KeyFile_Explain(*fault, Resource_String(IDS_BAD_KEY_FILE));
+        return Refuse(IDC_KEY_FILE, text, IDS_SETTINGS_CAPTION);
     }
     if (settings_.host.size() > kMaxHostLength) {
         return RefuseTooLong(IDC_HOST, "Host", kMaxHostLength);

@@ -11,7 +11,8 @@ public:
     // The caller fills this list. It is rebuilt when OK is accepted, and only then.
     NameValueList& List() { return list_; }
 
-    const std::string& KeyFilePath() const { return settings_.keyFilePath; }
+    // After OK, what the settings keep of the key file.
+    const WipedText& KeyText() const { return keyText_; }
 
 private:
     void DoDataExchange(const DataExchange& exchange) override;
@@ -24,4 +25,5 @@ private:
 
     NameValueList list_;
     HalvernSettings settings_;
+    WipedText keyText_;
 };

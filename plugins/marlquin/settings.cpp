@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/name_value_list.h"
+#include "framework/setting_text.h"
 #include "framework/text.h"
 #include "framework/url_escape.h"
 
@@ -24,7 +25,9 @@ std::string MarlquinSettings_Summary(std::string_view plain, std::string_view pa
     NameValueList_Parse(list, plain);
     std::string language = NameValueList_ValueOf(list, kLanguageKey);
     if (!language.empty() && language[0] >= 'a' && language[0] <= 'z') language[0] += 'A' - 'a';
-    return Text_Format(pattern, {NameValueList_ValueOf(list, kMerchantNumberKey), language});
+    return Text_Format(pattern,
+                       {SettingText_OnOneLine(NameValueList_ValueOf(list, kMerchantNumberKey)),
+                        SettingText_OnOneLine(language)});
 }
 
 std::optional<std::string> MarlquinSettings_CertifiedPage(std::string_view plain) {

@@ -17,7 +17,7 @@ std::optional<int> MarlquinSettings_LanguageIndex(std::string_view language);
 // A merchant number, a known language and nothing else.
 bool MarlquinSettings_AreComplete(std::string_view plain);
 
-// The pattern with the merchant number and the capitalised language filled in.
+// The pattern with the merchant number and the capitalised language filled in, each on one line.
 std::string MarlquinSettings_Summary(std::string_view plain, std::string_view pattern);
 
 // The path and query of the page that certifies this merchant; nothing without a merchant number.

@@ -1,5 +1,6 @@
 #include "plugins/marlquin/settings_dialog.h"
 
+#include "framework/setting_text.h"
 #include "framework/ui/help.h"
 #include "plugins/marlquin/resource_ids.h"
 #include "plugins/marlquin/settings.h"
@@ -35,6 +36,9 @@ void CMarlquinSettingsDlg::OnOK() {
     SaveControls();
     if (merchantNumber_.empty()) {
         return Refuse(IDC_MERCHANT_NUMBER, IDS_ENTER_MERCHANT_NUMBER, IDS_SETTINGS_CAPTION);
+    }
+    if (const auto refusal = SettingText_RefuseLineBreak("Merchant Number", merchantNumber_)) {
+        return Refuse(IDC_MERCHANT_NUMBER, *refusal, IDS_SETTINGS_CAPTION);
     }
     const std::string language = Combo(IDC_LANGUAGE).SelectedItem();
     if (language.empty()) return Refuse(IDC_LANGUAGE, IDS_SELECT_LANGUAGE, IDS_SETTINGS_CAPTION);

@@ -17,6 +17,8 @@ public:
     const char* Terminated() const { return characters_.data(); }
 
 private:
+    // The settings read the key file's certificates with a reader of their own, which may not
+    // include this one (kLongestLine in framework/key_file.cpp): the two lengths change together.
     static constexpr size_t kMaxLength = 1021;
 
     Wiped<std::array<char, kMaxLength + 1>> characters_;

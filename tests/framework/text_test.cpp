@@ -11,6 +11,7 @@
 
 #include "base/scope_guard.h"
 #include "framework/payment_status.h"
+#include "framework/setting_text.h"
 
 namespace {
 
@@ -151,6 +152,15 @@ TEST(PaymentRecord, OnceMoneyHasMovedOnlyAnApprovalChangesIt) {
                            after.isNewTransaction))
             << before.status << " then " << outcome.status;
     }
+}
+
+TEST(SettingText, ALineBreakIsRefusedAndShownAsNoLine) {
+    for (const char* value : {"a\r\nb", "a\rb", "\n"}) {
+        EXPECT_EQ(SettingText_RefuseLineBreak("Host", value), "The Host cannot hold a line break.")
+            << value;
+    }
+    EXPECT_EQ(SettingText_RefuseLineBreak("Host", " \t\v\f%s"), std::nullopt);
+    EXPECT_EQ(SettingText_OnOneLine("A\r\nHost: evil\n\r%s"), "A<CR><LF>Host: evil<LF><CR>%s");
 }
 
 }  // namespace

@@ -12,7 +12,15 @@
 
 namespace {
 
-constexpr std::string_view kPattern = "%s %s %s %s %s %s";
+constexpr std::string_view kPattern = "%s\n%s\n%s\n%s\n%s\n%s";
+constexpr size_t kPatternLineBreaks = 5;
+
+// A summary has the lines of its pattern and no more, whatever the values hold.
+void RequireLineBreaks(std::string_view summary, size_t count) {
+    const auto isLineBreak = [](char character) { return character == '\r' || character == '\n'; };
+    Fuzz_Require(static_cast<size_t>(std::ranges::count_if(summary, isLineBreak)) == count,
+                 "a summary has the lines of its pattern alone");
+}
 
 const SettingsKeyPair& MarlquinKeys() {
     static const SettingsKeyPair keys = TestKeys();
@@ -36,14 +44,18 @@ void ReadAsHalvern(std::string_view text) {
     HalvernSettings_Parse(list, text);
     Text_ReadInteger(HalvernSettings_ForEditing(list).port);
     HalvernSettings_AreComplete(text);
-    HalvernSettings_Summary(kPattern, text);
+    RequireLineBreaks(HalvernSettings_Summary(kPattern, text), kPatternLineBreaks);
 }
 
 void ReadAsBexlow(std::string_view text) {
+    std::array<std::string, BexlowField_Mode + 1> values;
     for (int field = BexlowField_StoreName; field <= BexlowField_Mode; ++field) {
-        Text_WithTwoDecimals(
-            Text_ReadDecimal(BexlowSettings_Field(text, static_cast<BexlowField>(field))));
+        values[field] = BexlowSettings_Field(text, static_cast<BexlowField>(field));
+        Text_WithTwoDecimals(Text_ReadDecimal(values[field]));
     }
+    const BexlowSettings settings = {values[0], values[1], values[2],
+                                     values[3], values[4], values[5]};
+    RequireLineBreaks(BexlowSettings_Summary(settings), 2 * kPatternLineBreaks);  // CR LF each
 }
 
 // Bexlow's six values, one a line, as the merchant types them: what the dialog lets through must
@@ -69,7 +81,7 @@ void WriteAndReadBackAsBexlow(std::string_view text) {
 
 void ReadAsMarlquin(std::string_view text) {
     MarlquinSettings_AreComplete(text);
-    MarlquinSettings_Summary(text, kPattern);
+    RequireLineBreaks(MarlquinSettings_Summary(text, kPattern), kPatternLineBreaks);
     MarlquinSettings_CertifiedPage(text);
 }
 
@@ -95,6 +107,7 @@ std::vector<ByteVector> Fuzz_Seeds() {
              "Halvern_Configfile=Main&Halvern_KeyFile_Path=C%3A%5Ck.pem&Halvern_Host=h&"
              "Halvern_Port=1139&Halvern_ChargeType=Yes&Halvern_Result=No&Halvern_KeyFile=a\nb=",
              "storename=a&b&keyfile=C:\\k.pem&host=h&port=1.5e3&txtype=Sale&mode=Live&pem=text",
+             "Halvern_Configfile=A%0D%0AHost%3A%20x&storename=shop\r\nMode = Live&mode=Test",
              "ghost&co\nC:\\k&.pem\nh&host\n1139\nSale&\nTest\n&storename=&keyfile=&host=&port=&"
              "txtype=&mode=&pem=",
              kMarlquin, stored}) {

@@ -60,13 +60,21 @@ inline void ExpectFields(const GatewayVisit& visit, const GatewayFields& expecte
     for (const auto& [name, value] : expected) EXPECT_EQ(visit.Value(name), value) << name;
 }
 
-// A key file that is too long for the settings, and the part of it that they take.
+// A key file whose certificate is too long for the settings, and the part of it that they take: of
+// the certificate's lines, with LF for CR LF, the first 2,048 characters.
 struct LongKeyFile {
     LongKeyFile() {
-        std::ofstream(path, std::ios::binary) << "a=b\r\n%s\r\n" << std::string(3000, 'k');
+        std::string certificate = "-----BEGIN CERTIFICATE-----\n";
+        for (int line = 0; line < 40; ++line) certificate += std::string(62, 'A') + "+=\n";
+        certificate += "-----END CERTIFICATE-----\n";
+        storedText = certificate.substr(0, 2048);
+
+        std::string file = "a=b %s\n" + certificate + "S0VZ\n";
+        for (size_t at = 0; (at = file.find('\n', at)) != file.npos; at += 2) file.insert(at, "\r");
+        std::ofstream(path, std::ios::binary) << file;
     }
     ~LongKeyFile() { std::filesystem::remove(path); }
 
     std::string path = "C:\\support.pem";
-    std::string storedText = "a=b\n%s\n" + std::string(2041, 'k');
+    std::string storedText;
 };

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/scope_guard.h"
 #include "tests/plugins/card_plugin_test.h"
@@ -165,31 +166,100 @@ TYPED_TEST(FreedMemory, HoldsNothingOfTheCard) {
     }
 }
 
-// The settings read the key file up to its key, and each payment reads the key.
+// The test's own copies of the key live on a heap of their own. Blocks of the C library's heap that
+// the test freed could otherwise come back to the DLL, which would free them again with the test's
+// copy of the key still in their slack.
+template <typename T>
+struct OwnHeapAllocator {
+    using value_type = T;
+    OwnHeapAllocator() = default;
+    template <typename U>
+    OwnHeapAllocator(const OwnHeapAllocator<U>&) {}
+
+    static HANDLE Heap() {
+        static const HANDLE heap = HeapCreate(0, 0, 0);
+        return heap;
+    }
+    T* allocate(size_t count) {
+        void* const block = HeapAlloc(Heap(), 0, count * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { HeapFree(Heap(), 0, block); }
+    template <typename U>
+    bool operator==(const OwnHeapAllocator<U>&) const {
+        return true;
+    }
+};
+using OwnText = std::basic_string<char, std::char_traits<char>, OwnHeapAllocator<char>>;
+
+OwnText ReadOwn(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot read " + path);
+    const ScopeGuard close([&] { CloseHandle(file); });
+    OwnText text(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    if (!ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr) ||
+        read != text.size()) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return text;
+}
+
+void WriteOwn(const std::string& path, const OwnText& text) {
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + path);
+    const ScopeGuard close([&] { CloseHandle(file); });
+    DWORD written = 0;
+    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size()) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+// The settings read the key file for its certificates, and each payment reads the key. A file in
+// UTF-16, or one whose key has lost its armour lines, is read by the settings as well.
 TYPED_TEST(FreedMemory, HoldsNothingOfTheKeyFilesKey) {
-    std::vector<std::string> keyLines;
-    std::ifstream keyFile(StandInGateway::KeyFile());
-    bool inKey = false;
-    for (std::string line; std::getline(keyFile, line);) {
-        if (line.starts_with("-----")) {
-            inKey = line.find("PRIVATE KEY") != line.npos && !inKey;
-        } else if (inKey) {
-            keyLines.push_back(line);
-        }
+    const OwnText file = ReadOwn(StandInGateway::KeyFile());
+    const size_t keyStart = file.find("-----BEGIN RSA PRIVATE KEY-----\n");
+    ASSERT_NE(keyStart, file.npos);
+    std::vector<OwnText, OwnHeapAllocator<OwnText>> keyLines;
+    OwnText bareKey;
+    for (size_t start = keyStart; start < file.size();) {
+        const size_t end = std::min(file.find('\n', start), file.size());
+        const std::string_view line(file.data() + start, end - start);
+        start = end + 1;
+        if (line.starts_with("-----END")) break;
+        if (line.starts_with("-----")) continue;
+        keyLines.emplace_back(line);
+        bareKey.append(line).append("\n");
     }
     ASSERT_GT(keyLines.size(), 10u);
+    OwnText utf16 = "\xFF\xFE";
+    for (const char character : file) utf16.append({character, '\0'});
 
+    const std::string odd = "C:\\odd_key_file.pem";
+    const ScopeGuard remove([&] { std::filesystem::remove(odd); });
     this->Configure();
     const std::string freed = FreedDuring(TypeParam::kPlugin, [&] {
+        WriteOwn(odd, utf16);
+        this->merchant.Then(EnterAccount(TypeParam::kPlugin, {.keyFile = odd}));
+        this->merchant.ThenPress(IDCANCEL);
+        this->desk.Configure();
+        WriteOwn(odd, file.substr(0, keyStart) + bareKey);
+        this->Configure({.keyFile = odd});
         this->Configure();
         EXPECT_EQ(this->Run("Sale").paymentStatus, "Payment Received");
     });
-    this->Messages();
+    EXPECT_EQ(this->Messages().size(), 2u);  // the refusal and the approval
 
     ASSERT_GT(freed.size(), 1000u);
-    for (const std::string& line : keyLines) {
-        EXPECT_EQ(freed.find(line), freed.npos) << line;
-        EXPECT_EQ(freed.find(Wide(line)), freed.npos) << line << ", wide";
+    for (const OwnText& line : keyLines) {
+        const std::string_view text(line);
+        EXPECT_EQ(freed.find(text), freed.npos) << text;
+        EXPECT_EQ(freed.find(Wide(text)), freed.npos) << text << ", wide";
     }
 }
 

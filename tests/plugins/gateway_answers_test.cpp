@@ -1,7 +1,7 @@
 // What the host and the merchant are told, through the built Halvern.dll and Bexlow.dll, of an
 // answer that approves nothing, of an approval without a reference, of a gateway that falls silent
 // or trickles, and of an account that does not fit the gateway client's records; and what the host
-// is given of the merchant's key file.
+// is given of the merchant's key file, or why it is refused.
 #include <chrono>
 #include <regex>
 #include <sstream>
@@ -37,6 +37,9 @@ struct HalvernWays {
     static ShownMessage FailureShown(const std::string& message) {
         return {message, "Error information", MB_ICONERROR};
     }
+    static ShownMessage SettingsRefusal(const std::string& message) {
+        return {message, "Halvern settings", MB_ICONSTOP};
+    }
     static std::string Stored(const std::string& text) {
         const WipedText escaped = UrlEscape(text);
         return {escaped.begin(), escaped.end()};
@@ -63,6 +66,7 @@ struct BexlowWays {
         return {"Payment Not Received Yet", "A1", "O1", "Bexlow transaction error.\r\n" + message};
     }
     static ShownMessage FailureShown(const std::string& message) { return {message, "Bexlow"}; }
+    static ShownMessage SettingsRefusal(const std::string& message) { return {message, "Bexlow"}; }
     static std::string Stored(const std::string& text) { return text; }
 
     static constexpr const char* kNoAmountCode = "4034";
@@ -298,39 +302,88 @@ TYPED_TEST(GatewayAnswers, TheExpiryGoesOutAsTheHostWroteIt) {
     }
 }
 
-// A short chain and its key, all within the part of the file that the settings keep.
-TYPED_TEST(GatewayAnswers, TheHostKeepsTheKeyFileUpToItsKeyAndNothingOfTheKey) {
-    const std::string certificate(Bytes_AsText(TestCertificateBytes("server512.pem")));
-    const std::string key(Bytes_AsText(TestCertificateBytes("server512.key")));
-    const std::string path = "C:\\short_chain.pem";
-    ASSERT_LT(std::regex_replace(certificate + key, std::regex("\n"), "\r\n").size(), 2048U);
-    ASSERT_NE(key.find("PRIVATE KEY"), key.npos);
+std::string WithLineEnds(const std::string& text, const char* end) {
+    return std::regex_replace(text, std::regex("\n"), end);
+}
 
-    const std::pair<const char*, const char*> lineEnds[] = {
-        {"\n", "\n"}, {"\r\n", "\n"}, {"\r", "\r"}};  // as written, and as read
-    for (const auto& [written, read] : lineEnds) {
-        const auto withEnds = [&](const std::string& text, const char* end) {
-            return std::regex_replace(text, std::regex("\n"), end);
-        };
-        std::ofstream(path, std::ios::binary) << withEnds(certificate + key, written);
+// A short chain and its key, all within the part of the file that the settings keep.
+struct ShortChain {
+    ShortChain() {
+        std::istringstream keyLines(key);
+        for (std::string line; std::getline(keyLines, line);) {
+            if (!line.starts_with("-----")) bareKey += line + "\n";
+        }
+    }
+    ~ShortChain() { std::filesystem::remove(path); }
+
+    void Write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
+
+    std::string certificate{Bytes_AsText(TestCertificateBytes("server512.pem"))};
+    std::string key{Bytes_AsText(TestCertificateBytes("server512.key"))};
+    std::string bareKey;  // the key's base64 lines, without the lines around them
+    std::string path = "C:\\short_chain.pem";
+};
+
+// The host gets the certificate's lines and nothing else, however the key stands in the file.
+TYPED_TEST(GatewayAnswers, TheHostKeepsTheCertificatesOfTheKeyFileAndNothingOfTheKey) {
+    const ShortChain chain;
+    ASSERT_LT(WithLineEnds(chain.certificate + chain.key, "\r\n").size(), 2048U);
+    ASSERT_GT(chain.bareKey.size(), 300U);
+
+    const std::string files[] = {
+        chain.certificate + chain.key,
+        WithLineEnds(chain.certificate + chain.key, "\r\n"),
+        chain.certificate + chain.bareKey,
+        "Bag Attributes\n" + chain.key + chain.certificate + "Comment: end\n",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 60));
+        chain.Write(file);
         const int encrypted = this->desk.cipher.encryptCalls;
-        this->Configure({.keyFile = path});
+        this->Configure({.keyFile = chain.path});
 
         ASSERT_EQ(this->desk.cipher.encryptCalls, encrypted + 1);
         const std::string& plain = this->desk.cipher.lastEncrypted;
-        EXPECT_TRUE(plain.ends_with(std::string(TypeParam::kKeyText) + withEnds(certificate, read)))
-            << plain;
-        EXPECT_EQ(plain.find("PRIVATE KEY"), plain.npos);
-        std::istringstream keyLines(key);
+        EXPECT_TRUE(plain.ends_with(std::string(TypeParam::kKeyText) + chain.certificate)) << plain;
+        std::istringstream keyLines(chain.bareKey);
         for (std::string line; std::getline(keyLines, line);) {
-            if (!line.starts_with("-----")) {
-                EXPECT_EQ(plain.find(line), plain.npos) << line;
-            }
+            EXPECT_EQ(plain.find(line), plain.npos) << line;
         }
-        EXPECT_EQ(this->desk.gateway.Validate(this->desk.settings), 1) << written;
+        EXPECT_EQ(this->desk.gateway.Validate(this->desk.settings), 1);
         EXPECT_EQ(this->Messages(), ShownMessages());
     }
-    std::filesystem::remove(path);
+}
+
+// Notepad saves "Unicode" text as UTF-16, in which the key's lines no longer read as text.
+TYPED_TEST(GatewayAnswers, AKeyFileThatHoldsNoCertificateOrIsNotPlainTextIsRefusedAtOk) {
+    const ShortChain chain;
+    const std::string notText =
+        "The key file is not plain text. If it was saved as Unicode, save it again as ANSI.";
+    const std::string noCertificate =
+        "The key file holds no certificate. Each must stand between the lines -----BEGIN "
+        "CERTIFICATE----- and -----END CERTIFICATE-----, and every line must end in LF or CR LF.";
+    std::string utf16 = "\xFF\xFE";
+    for (const char character : WithLineEnds(chain.certificate + chain.key, "\r\n")) {
+        utf16 += {character, '\0'};
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {utf16, notText},
+        {utf16.substr(2), notText},
+        {chain.key + chain.bareKey, noCertificate},
+        {WithLineEnds(chain.certificate + chain.key, "\r"), noCertificate},
+    };
+    const HostText stored = this->desk.settings;
+    for (const auto& [file, message] : cases) {
+        chain.Write(file);
+        const int encrypted = this->desk.cipher.encryptCalls;
+        this->merchant.Then(EnterAccount(TypeParam::kPlugin, {.keyFile = chain.path}));
+        this->merchant.ThenPress(IDCANCEL);
+        this->desk.Configure();
+
+        EXPECT_EQ(this->desk.cipher.encryptCalls, encrypted);
+        EXPECT_EQ(this->desk.settings, stored);
+        EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::SettingsRefusal(message)});
+    }
 }
 
 // This build waits only a few seconds for the gateway, where the product waits two minutes.

@@ -112,6 +112,27 @@ TEST_F(BexlowSettings, AValueThatWouldNotReadBackOrThatTheGatewayRefusesIsRefuse
     }
 }
 
+// A line break in a value would make a line of its own in the summary that the host shows.
+TEST_F(BexlowSettings, ALineBreakIsShownAsNoLineAndRefusedAtOk) {
+    desk.settings = StandInCipher::Encipher(
+        "storename=shop\r\nMode = Live&keyfile=" + StandInGateway::KeyFile() +
+        "&host=h&port=1&txtype=Sale&mode=Test");
+    EXPECT_EQ(desk.gateway.Display(desk.settings),
+              "Storename = shop<CR><LF>Mode = Live\r\nKey file = " + StandInGateway::KeyFile() +
+                  "\r\nHost = h\r\nPort = 1\r\nTx Type = Sale\r\nMode = Test");
+
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.Text(Bexlow_StoreName), "shop\r\nMode = Live");
+        dialog.Press(IDOK);
+    });
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.FocusedId(), Bexlow_StoreName);
+        dialog.Press(IDCANCEL);
+    });
+    EXPECT_EQ(desk.gateway.Configure(desk.settings), std::nullopt);
+    EXPECT_EQ(Messages(), ShownMessages{Notice("The Storename cannot hold a line break.")});
+}
+
 TEST_F(BexlowSettings, ValidationNamesAMissingKeyFileWhateverElseIsWrong) {
     for (const std::string others : {"&storename=s&host=h&port=1&txtype=Sale&mode=Live", ""}) {
         EXPECT_EQ(desk.gateway.Validate(StandInCipher::Encipher("keyfile=C:\\gone" + others)), 0);

@@ -48,7 +48,8 @@ TEST(BexlowSettings, WhatTheCheckAcceptsReadsBackAndTheRestNamesItsField) {
         {"%s&pem", false},     {"Shop&mode=Live", true},
         {"&storename=", true}, {"k&&keyfile=k", true},
         {"&host=thief", true}, {"x&port=1&txtype=", true},
-        {"Test&pem=", true},
+        {"Test&pem=", true},   {"a\r\nb", true},
+        {"a\nb", true},        {"\r", true},
     };
     const BexlowSettings usual = {"s", "k", "h", "1", "Sale", "Test"};
     std::string BexlowSettings::*const texts[] = {
@@ -72,6 +73,16 @@ TEST(BexlowSettings, WhatTheCheckAcceptsReadsBackAndTheRestNamesItsField) {
     }
     EXPECT_EQ(BexlowSettings_Check({"Shop&mode=Live", "", "", "", "", "Test"})->message,
               "The Storename cannot hold \"&mode=\", which would begin another setting.");
+    const auto lineBreak = BexlowSettings_Check({"s", "k", "h", "1", "Sale", "Test\r\n"});
+    ASSERT_TRUE(lineBreak);
+    EXPECT_EQ(lineBreak->field, BexlowField_Mode);
+    EXPECT_EQ(lineBreak->message, "The Mode cannot hold a line break.");
+}
+
+TEST(BexlowSettings, SummaryShowsEachValueOnItsOwnLine) {
+    EXPECT_EQ(BexlowSettings_Summary({"shop\r\nMode = Live", "k\n", "\rh", "1", "Sale", "Test"}),
+              "Storename = shop<CR><LF>Mode = Live\r\nKey file = k<LF>\r\nHost = <CR>h\r\n"
+              "Port = 1\r\nTx Type = Sale\r\nMode = Test");
 }
 
 TEST(BexlowSettings, AStoreNameHostOrKeyFileLongerThanTheRecordsTakeIsRefused) {

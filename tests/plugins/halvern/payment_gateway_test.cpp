@@ -3,6 +3,7 @@
 
 #include <dlgs.h>
 
+#include "framework/url_escape.h"
 #include "plugins/halvern/build_settings.h"
 #include "tests/plugins/card_plugin_test.h"
 
@@ -94,6 +95,68 @@ TEST_F(HalvernSettings, OkIsRefusedUntilStoreAndKeyFileAreRight) {
     const std::string shown = desk.gateway.Display(desk.settings).value();
     EXPECT_TRUE(shown.starts_with("Store Name: " + std::string(39, 's') + "\r\n")) << shown;
     EXPECT_NE(shown.find("\r\nHost: " + std::string(39, 'h') + "\r\n"), shown.npos) << shown;
+}
+
+// Cut to what the edits take, a stored port of 0032511 would become 325, and a store name another.
+TEST_F(HalvernSettings, AStoredValueIsShownWholeAndOkJudgesIt) {
+    const std::string stored =
+        "Halvern_Configfile=" + std::string(45, 's') +
+        "&Halvern_KeyFile_Path=" + std::string(UrlEscape(StandInGateway::KeyFile())) +
+        "&Halvern_Host=" + std::string(45, 'h') +
+        "&Halvern_Port=0032511&Halvern_ChargeType=No&Halvern_Result=No";
+    desk.settings = StandInCipher::Encipher(stored);
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(AccountIn(dialog), (Texts{std::string(45, 's'), StandInGateway::KeyFile(),
+                                            std::string(45, 'h'), "0032511"}));
+        dialog.Press(IDOK);
+    });
+    merchant.Then([](const Screen& dialog) {
+        dialog.Type(Halvern_StoreName, "Main");
+        dialog.Press(IDOK);
+    });
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.FocusedId(), Halvern_Host);
+        dialog.Type(Halvern_Host, "h");
+        dialog.Press(IDOK);
+    });
+    desk.Configure();
+
+    EXPECT_EQ(Messages(), (ShownMessages{Refusal("The Store Name may hold at most 39 characters."),
+                                         Refusal("The Host may hold at most 39 characters.")}));
+    EXPECT_TRUE(desk.gateway.Display(desk.settings)
+                    ->ends_with("\r\nPort: 0032511\r\n"
+                                "Preauthorize Payments: No\r\n"
+                                "Test Store: No"));
+}
+
+// A line break in a value would make a line of its own in the summary that the host shows.
+TEST_F(HalvernSettings, ALineBreakIsShownAsNoLineAndRefusedAtOk) {
+    desk.settings =
+        StandInCipher::Encipher("Halvern_Configfile=A%0D%0AHost%3A%20evil&Halvern_Host=h");
+    EXPECT_EQ(desk.gateway.Display(desk.settings),
+              "Store Name: A<CR><LF>Host: evil\r\nKey File Path: \r\nHost: h\r\nPort: \r\n"
+              "Preauthorize Payments: \r\nTest Store: ");
+
+    const std::pair<int, std::string> fields[] = {{Halvern_StoreName, "Store Name"},
+                                                  {Halvern_KeyFile, "Key File Full Path"},
+                                                  {Halvern_Host, "Host"},
+                                                  {Halvern_Port, "Port"}};
+    for (const auto& [id, field] : fields) {
+        merchant.Then([&](const Screen& dialog) {
+            EXPECT_EQ(dialog.Text(Halvern_StoreName), "A\r\nHost: evil");
+            dialog.Type(Halvern_StoreName, "Main");
+            dialog.Type(Halvern_KeyFile, StandInGateway::KeyFile());
+            SetWindowTextA(dialog.Item(id), (dialog.Text(id) + "\n1").c_str());
+            dialog.Press(IDOK);
+        });
+        merchant.Then([&](const Screen& dialog) {
+            EXPECT_EQ(dialog.FocusedId(), id);
+            dialog.Press(IDCANCEL);
+        });
+        EXPECT_EQ(desk.gateway.Configure(desk.settings), std::nullopt);
+        EXPECT_EQ(Messages(),
+                  ShownMessages{Refusal("The " + field + " cannot hold a line break.")});
+    }
 }
 
 TEST_F(HalvernSettings, BrowseChangesNothingButThePath) {

@@ -41,6 +41,9 @@ TEST(HalvernSettings, SummaryShowsWhatCanBeRead) {
     EXPECT_EQ(Values(""), "|||||");
     EXPECT_EQ(Values("Halvern_Host=%25s%25n&Halvern_Result=maybe%"), "||%s%n|||maybe%");
     EXPECT_EQ(Values(kComplete + "&Halvern_KeyFile=a\rb"), "Main|C:\\k.pem|h|1139|Yes|No");
+    EXPECT_EQ(
+        Values("Halvern_Configfile=A%0D%0AHost%3A%20evil&Halvern_Port=%0A&Halvern_Result=%0D"),
+        "A<CR><LF>Host: evil|||<LF>||<CR>");
 }
 
 TEST(HalvernSettings, Completeness) {

@@ -75,6 +75,34 @@ TEST_F(Marlquin, StartsFromTheStoredValuesAndKeepsOnlyItsOwnTwo) {
               "MerchantNumber=" + std::string(100, '7') + "&language=english");
 }
 
+// What the edit takes limits only what is typed: a stored merchant number is kept whole, and a line
+// break in one, which would make a line of its own in the summary, is refused.
+TEST_F(Marlquin, AStoredMerchantNumberIsShownWholeAndALineBreakIsRefused) {
+    const std::string longNumber(150, '7');
+    merchant.Then([&](const Screen& dialog) {
+        EXPECT_EQ(dialog.Text(Marlquin_MerchantNumber), longNumber);
+        dialog.Press(IDOK);
+    });
+    EXPECT_EQ(Plain(gateway.Configure(Stored("MerchantNumber=" + longNumber + "&language=french"))),
+              "MerchantNumber=" + longNumber + "&language=french");
+
+    const std::string stored =
+        Stored("MerchantNumber=12%0D%0ALanguage%3A%20French&language=english");
+    EXPECT_TRUE(gateway.Display(stored)->starts_with(
+        "Merchant Number: 12<CR><LF>Language: French\r\nLanguage: English\r\n\r\n\r\nNOTE:"));
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.Text(Marlquin_MerchantNumber), "12\r\nLanguage: French");
+        dialog.Press(IDOK);
+    });
+    merchant.Then([](const Screen& dialog) {
+        EXPECT_EQ(dialog.FocusedId(), Marlquin_MerchantNumber);
+        dialog.Press(IDCANCEL);
+    });
+    EXPECT_EQ(gateway.Configure(stored), std::nullopt);
+    EXPECT_EQ(merchant.messages,
+              ShownMessages{Refusal("The Merchant Number cannot hold a line break.")});
+}
+
 TEST_F(Marlquin, CancelAndTheCloseBoxGiveNoSettings) {
     const std::string stored = Stored("MerchantNumber=1&language=French");
     merchant.ThenPress(IDCANCEL).Then([](const Screen& dialog) {

@@ -23,6 +23,9 @@ TEST(MarlquinSettings, SummaryCapitalisesOnlyALowerCaseLetter) {
               "%s|German");
     EXPECT_EQ(MarlquinSettings_Summary("language=%E9t%E9", "%s|%s"), "|\xE9t\xE9");
     EXPECT_EQ(MarlquinSettings_Summary("", "%s|%s"), "|");
+    EXPECT_EQ(MarlquinSettings_Summary("MerchantNumber=1%0D%0ALanguage%3A%20x&language=%0Afrench",
+                                       "%s|%s"),
+              "1<CR><LF>Language: x|<LF>french");
 }
 
 TEST(MarlquinSettings, CertifiedPageNeedsAMerchantNumberInAWholeText) {
