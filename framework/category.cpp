@@ -2,13 +2,9 @@
 
 #include <comcat.h>
 
-#include <array>
-#include <charconv>
-
 #include "framework/com/com_ptr.h"
 #include "framework/com/guard.h"
-#include "framework/text.h"
-#include "framework/ui/resources.h"
+#include "framework/diagnostic.h"
 
 namespace {
 
@@ -95,20 +91,4 @@ HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& 
     CategoryManager manager(setup);
     RETURN_IF_FAILED(manager.Open());
     return manager.Classes(classes);
-}
-
-void ReportComError(unsigned stringId, HRESULT result) {
-    ReportComError(Resource_String(stringId), result);
-}
-
-void ReportComError(std::string_view message, HRESULT result) {
-    const auto code = static_cast<DWORD>(result);
-    std::array<char, sizeof("ffffffff")> hex{};
-    std::to_chars(hex.data(), hex.data() + hex.size(), code, 16);
-    const std::string line =
-        Text_Format("%s\r\nError (%s):  %s\n", {message, hex.data(), Resource_SystemMessage(code)});
-
-    // Straight to the handle: the runtime's stream would buffer the line and double its CR.
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), line.size(), &written, nullptr);
 }

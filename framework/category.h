@@ -5,7 +5,6 @@
 
 #include <objbase.h>
 
-#include <string_view>
 #include <vector>
 
 inline constexpr GUID CATID_PaymentGateway = {
@@ -28,7 +27,3 @@ HRESULT UnregisterGatewayCategory(CLSID classId, const CategorySetup& setup);
 
 // The classes in the category now, of whichever plug-in.
 HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& classes);
-
-// Writes a text of the string table, the result and the system's words for it to standard output.
-void ReportComError(unsigned stringId, HRESULT result);
-void ReportComError(std::string_view message, HRESULT result);

@@ -47,9 +47,7 @@ HRESULT RegisterAgain(const GUID& library) {
     Bstr path;
     RETURN_IF_FAILED(QueryPathOfRegTypeLib(library, kLibraryMajor, kLibraryMinor, LOCALE_NEUTRAL,
                                            path.Address()));
-    ComPtr<ITypeLib> loaded;
-    RETURN_IF_FAILED(LoadTypeLibEx(path.Get(), REGKIND_NONE, loaded.Receive()));
-    return RegisterTypeLib(loaded.Get(), path.Get(), nullptr);
+    return ComModule_RegisterTypeLibraryIn(path.Get());
 }
 
 }  // namespace

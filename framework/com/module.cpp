@@ -1,6 +1,7 @@
 #include "framework/com/module.h"
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "framework/com/bstr.h"
@@ -133,6 +134,10 @@ HRESULT ComModule_UnregisterClasses() {
 HRESULT ComModule_RegisterTypeLibrary() {
     std::wstring path;
     RETURN_IF_FAILED(GetModulePath(path));
+    return ComModule_RegisterTypeLibraryIn(std::move(path));
+}
+
+HRESULT ComModule_RegisterTypeLibraryIn(std::wstring path) {
     ComPtr<ITypeLib> library;
     RETURN_IF_FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()));
     return RegisterTypeLib(library.Get(), path.data(), nullptr);

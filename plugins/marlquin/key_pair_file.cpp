@@ -1,6 +1,6 @@
 #include "plugins/marlquin/key_pair_file.h"
 
-#include "framework/category.h"
+#include "framework/diagnostic.h"
 #include "framework/text.h"
 #include "framework/ui/application.h"
 #include "framework/ui/files.h"
