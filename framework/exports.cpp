@@ -33,15 +33,15 @@ STDAPI DllRegisterServer() {
 STDAPI DllUnregisterServer() {
     return Com_Guard([] {
         const PluginDescription& plugin = PluginApp::Description();
+        GatewayCategory category(plugin.category);
         // First, because the categories manager needs the class key. Its failure is passed on but
         // does not keep the classes registered.
         const HRESULT categoryResult =
-            plugin.leavesCategory ? UnregisterGatewayCategory(plugin.gatewayClass, plugin.category)
-                                  : S_OK;
+            plugin.leavesCategory ? UnregisterGatewayCategory(plugin.gatewayClass, category) : S_OK;
         RETURN_IF_FAILED(ComModule_UnregisterClasses());
         if (plugin.unregistersTypeLibrary) RETURN_IF_FAILED(ComModule_UnregisterTypeLibrary());
         // So that the plug-ins that stay go on working from every apartment.
-        RETURN_IF_FAILED(SharedInterfaces_HandOver(plugin.server.libraryId, plugin.category));
+        RETURN_IF_FAILED(SharedInterfaces_HandOver(plugin.server.libraryId, category));
         return categoryResult;
     });
 }

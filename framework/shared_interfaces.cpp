@@ -52,12 +52,12 @@ HRESULT RegisterAgain(const GUID& library) {
 
 }  // namespace
 
-HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, const CategorySetup& setup) {
+HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, GatewayCategory& category) {
     std::vector<CLSID> staying;
     bool classesKnown = false;
     for (const IID& interfaceId : kSharedInterfaces) {
         if (IsProvidedFor(interfaceId, ownLibrary)) continue;
-        if (!classesKnown) RETURN_IF_FAILED(GatewayCategory_Classes(setup, staying));
+        if (!classesKnown) RETURN_IF_FAILED(category.Classes(staying));
         classesKnown = true;
 
         for (const CLSID& classId : staying) {
