@@ -46,6 +46,6 @@ void CMarlquinSettingsDlg::OnOK() {
 }
 
 bool CMarlquinSettingsDlg::OnHelpInfo() {
-    Help_ShowContext(Window(), "Marlq.hlp", kSettingsTopic);
+    Help_ShowContext(Window(), L"Marlq.hlp", kSettingsTopic);
     return true;
 }

@@ -18,11 +18,11 @@ void WriteBytes(const std::string& bytes) {
 TEST(KeyFile, GivesItsFirst2048CharactersWithPlainLineFeeds) {
     std::string text;
     while (text.size() < 3000) text += "line " + std::to_string(text.size()) + " \n";
-    ASSERT_EQ(File_WriteText(kPath, text), 0u);
+    ASSERT_EQ(File_WriteText(std::filesystem::path(kPath).wstring(), text), 0u);
     EXPECT_GT(std::filesystem::file_size(kPath), text.size());
     EXPECT_EQ(KeyFile_ReadText(kPath), std::string_view(text).substr(0, 2048));
 
-    ASSERT_EQ(File_WriteText(kPath, "short\n"), 0u);
+    ASSERT_EQ(File_WriteText(std::filesystem::path(kPath).wstring(), "short\n"), 0u);
     EXPECT_EQ(KeyFile_ReadText(kPath), "short\n");
 
     std::filesystem::remove(kPath);
