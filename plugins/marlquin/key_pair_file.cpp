@@ -45,6 +45,8 @@ HRESULT WriteNew(const std::wstring& path, const SettingsKeyPair& keys) {
     return result == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(result);
 }
 
+// What lies at the path. Other is a folder, a device, or what the system will not describe, such as
+// a pipe.
 enum class Found { Nothing, File, Other };
 
 Found WhatIsAt(const std::wstring& path) {
@@ -77,18 +79,17 @@ HRESULT KeyPairFile_Prepare() {
     const auto path = Application_FileBeside(kFileName);
     if (!path) return Reported(IDS_KEY_PAIR_NOT_WRITTEN, kFileName, LastError());
 
-    switch (WhatIsAt(*path)) {
-        case Found::Nothing:
-            // Another registration may put its own in place meanwhile; then that one is read.
-            if (const HRESULT written = WriteNew(*path, SettingsCipher_NewKeyPair());
-                FAILED(written) && written != HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) {
-                return Reported(IDS_KEY_PAIR_NOT_WRITTEN, *path, written);
-            }
-            break;
-        case Found::File: break;
-        case Found::Other:
-            // A folder, for instance: it can hold no pair, and no file can be made in its place.
-            return Reported(IDS_KEY_PAIR_NOT_A_FILE, *path, HRESULT_FROM_WIN32(ERROR_CANNOT_MAKE));
+    const Found found = WhatIsAt(*path);
+    // A folder, for instance: it holds no pair, and no file can be made in its place.
+    if (found == Found::Other) {
+        return Reported(IDS_KEY_PAIR_NOT_A_FILE, *path, HRESULT_FROM_WIN32(ERROR_CANNOT_MAKE));
+    }
+    if (found == Found::Nothing) {
+        const HRESULT written = WriteNew(*path, SettingsCipher_NewKeyPair());
+        // Another registration may have put its own in place meanwhile; then that one is read.
+        if (FAILED(written) && written != HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) {
+            return Reported(IDS_KEY_PAIR_NOT_WRITTEN, *path, written);
+        }
     }
     if (!SettingsCipher_CanUse(KeyPairFile_Read())) {
         return Reported(IDS_KEY_PAIR_UNUSABLE, *path, NTE_BAD_KEY);

@@ -230,6 +230,7 @@ TEST(MarlquinInstallation, AFolderAtTheNameOfItsFileIsToldApartFromABadPair) {
                               "new pair there.\r\nError (80070052):  "),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(run.output.find("holds no key pair"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(installed.KeyFile()));
     ExpectNothingRegistered();
 }
