@@ -9,6 +9,7 @@
 #include "framework/com/guard.h"
 #include "framework/com/guid_text.h"
 #include "framework/com/registrar.h"
+#include "framework/ui/application.h"
 #include "framework/ui/resources.h"
 
 namespace {
@@ -54,9 +55,7 @@ struct Module {
 } state;
 
 HRESULT GetModulePath(std::wstring& path) {
-    constexpr DWORD kLongestPath = 32768;
-    path.resize(kLongestPath);
-    path.resize(GetModuleFileNameW(state.instance, path.data(), kLongestPath));
+    path = Application_Path(state.instance);
     return path.empty() ? HRESULT_FROM_WIN32(GetLastError()) : S_OK;
 }
 

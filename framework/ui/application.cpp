@@ -9,15 +9,6 @@ namespace {
 
 Application* current = nullptr;
 
-// Empty when the system does not tell it, or not the whole of it.
-std::wstring ModulePath() {
-    constexpr DWORD kLongestPath = 32768;
-    std::wstring path(kLongestPath, L'\0');
-    const DWORD length = GetModuleFileNameW(Application_Instance(), path.data(), kLongestPath);
-    path.resize(length < kLongestPath ? length : 0);
-    return path;
-}
-
 BOOL CALLBACK StopAtUsableWindow(HWND window, LPARAM found) {
     const bool hasCaption = (GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     if (!hasCaption || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
@@ -39,14 +30,22 @@ HINSTANCE Application_Instance() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
 
+std::wstring Application_Path(HINSTANCE module) {
+    constexpr DWORD kLongestPath = 32768;
+    std::wstring path(kLongestPath, L'\0');
+    const DWORD length = GetModuleFileNameW(module, path.data(), kLongestPath);
+    path.resize(length < kLongestPath ? length : 0);
+    return path;
+}
+
 std::string Application_Name() {
-    const std::wstring path = ModulePath();
+    const std::wstring path = Application_Path();
     const std::wstring fileName = path.substr(path.rfind(L'\\') + 1);
     return WideText_ToText(fileName.substr(0, fileName.rfind(L'.')));
 }
 
 std::optional<std::wstring> Application_FileBeside(std::wstring_view fileName) {
-    const std::wstring path = ModulePath();
+    const std::wstring path = Application_Path();
     if (path.empty()) return std::nullopt;
     return path.substr(0, path.rfind(L'\\') + 1).append(fileName);
 }

@@ -27,6 +27,10 @@ protected:
 
 HINSTANCE Application_Instance();
 
+// The full path of a module, this one unless told, whatever characters it holds; empty when the
+// system does not tell it, or not the whole of it.
+std::wstring Application_Path(HINSTANCE module = Application_Instance());
+
 // The module's file name without its extension.
 std::string Application_Name();
 

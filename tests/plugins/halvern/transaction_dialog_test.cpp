@@ -427,7 +427,7 @@ TEST_F(HalvernTransaction, ARecordThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(merchant.messages[1].text.starts_with(printFile.string())) << merchant.messages[1];
 }
 
-// A copy of Halvern.dll in a folder of its own, which goes when the copy is no longer loaded.
+// A copy of Halvern.dll in a folder of its own, which goes after the test.
 class CopiedHalvern {
 protected:
     explicit CopiedHalvern(const std::wstring& folderName)
