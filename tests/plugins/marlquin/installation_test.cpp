@@ -219,20 +219,28 @@ TEST(MarlquinInstallation, ItsFolderIsFoundWhateverCharactersItsNameHolds) {
     EXPECT_EQ(ValidateThroughTheDll(stored), 1);
 }
 
-TEST(MarlquinInstallation, AFolderAtTheNameOfItsFileIsToldApartFromABadPair) {
+// A folder made here, and a named pipe that the build has put beside a copy of the DLL.
+TEST(MarlquinInstallation, AnythingButAFileAtItsNameIsToldApartFromABadPair) {
     const Installation installed("folder");
     fs::create_directory(installed.KeyFile());
-    const ProgramRun run = installed.Register();
-    EXPECT_NE(run.exitCode, 0u);
-    EXPECT_NE(run.output.find(Shown(installed.KeyFile()) +
-                              " is no file that can hold a key pair. Put the installation's "
-                              "Marlquin.ini in its place, or remove it, and registration makes a "
-                              "new pair there.\r\nError (80070052):  "),
-              std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("holds no key pair"), std::string::npos);
+    for (const fs::path& dll :
+         {installed.Dll(), fs::absolute(MARLQUIN_PIPE_FOLDER) / "Marlquin.dll"}) {
+        const fs::path keyFile = fs::path(dll).replace_filename("Marlquin.ini");
+        const ProgramRun run = Regsvr32("/s", dll);
+        EXPECT_NE(run.exitCode, 0u) << Shown(keyFile);
+        EXPECT_NE(
+            run.output.find(Shown(keyFile) +
+                            " is no file that can hold a key pair. Put the installation's "
+                            "Marlquin.ini in its place, or remove it, and registration makes a "
+                            "new pair there.\r\nError (80070052):  "),
+            std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("holds no key pair"), std::string::npos);
+        EXPECT_EQ(FilesIn(dll.parent_path()),
+                  (std::vector<std::string>{"Marlquin.dll", "Marlquin.ini"}));
+        ExpectNothingRegistered();
+    }
     EXPECT_TRUE(fs::is_directory(installed.KeyFile()));
-    ExpectNothingRegistered();
 }
 
 // Registrations that start together on a fresh folder share one pair, which each finds whole.
