@@ -32,8 +32,9 @@ function(add_plugin name)
     compile_idl(${stem}.idl HEADER header IDS ids TYPE_LIBRARY type_library)
     configure_file(${PROJECT_SOURCE_DIR}/framework/module.rc.in ${generated}/module.rc @ONLY)
 
-    # The build system does not see the files that a resource script embeds.
-    file(GLOB embedded *.gif ${PROJECT_SOURCE_DIR}/framework/*.rgs)
+    # The build system does not see the files that a resource script embeds or includes.
+    file(GLOB embedded *.gif resource_ids.h ${PROJECT_SOURCE_DIR}/framework/*.rgs
+                       ${PROJECT_SOURCE_DIR}/framework/*.rc)
     set_source_files_properties(${stem}.rc PROPERTIES OBJECT_DEPENDS "${embedded}")
     set_source_files_properties(${generated}/module.rc PROPERTIES OBJECT_DEPENDS ${type_library})
 
