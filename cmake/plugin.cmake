@@ -1,6 +1,7 @@
 # add_plugin(), and the target `dist`, which leaves what is shipped in build/dist/.
 
 set(dist_folder ${PROJECT_SOURCE_DIR}/build/dist)
+set(crlf_script ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake)
 add_custom_target(dist)
 
 # Writes build_settings.h, which gives each of the named variables to C++ and to resource scripts as
@@ -31,16 +32,18 @@ function(add_plugin name)
     compile_idl(${stem}.idl HEADER header IDS ids TYPE_LIBRARY type_library)
     configure_file(${PROJECT_SOURCE_DIR}/framework/module.rc.in ${generated}/module.rc @ONLY)
 
-    # The build system does not see the files that a resource script embeds.
-    file(GLOB embedded *.gif ${PROJECT_SOURCE_DIR}/framework/*.rgs)
+    # The build system does not see the files that a resource script embeds or includes.
+    file(GLOB embedded *.gif resource_ids.h ${PROJECT_SOURCE_DIR}/framework/*.rgs
+                       ${PROJECT_SOURCE_DIR}/framework/*.rc)
     set_source_files_properties(${stem}.rc PROPERTIES OBJECT_DEPENDS "${embedded}")
     set_source_files_properties(${generated}/module.rc PROPERTIES OBJECT_DEPENDS ${type_library})
 
     # Halibut writes the contents file, which gives WinHelp its Contents tab, beside the help.
     set(help ${CMAKE_CURRENT_BINARY_DIR}/${arg_HELP})
     string(REGEX REPLACE "\\.hlp$" ".cnt" contents ${help})
-    add_custom_command(OUTPUT ${help} ${contents} DEPENDS help.but VERBATIM
-        COMMAND halibut --winhelp=${arg_HELP} ${CMAKE_CURRENT_SOURCE_DIR}/help.but)
+    add_custom_command(OUTPUT ${help} ${contents} DEPENDS help.but ${crlf_script} VERBATIM
+        COMMAND halibut --winhelp=${arg_HELP} ${CMAKE_CURRENT_SOURCE_DIR}/help.but
+        COMMAND ${CMAKE_COMMAND} -D FILE=${contents} -P ${crlf_script})
     if(arg_HELP_CONTEXT)
         set(mapper ${PROJECT_SOURCE_DIR}/scripts/map-help-context)
         add_custom_command(OUTPUT ${help} APPEND DEPENDS ${mapper}

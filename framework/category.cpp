@@ -1,14 +1,7 @@
 #include "framework/category.h"
 
-#include <comcat.h>
-
-#include <array>
-#include <charconv>
-
-#include "framework/com/com_ptr.h"
 #include "framework/com/guard.h"
-#include "framework/text.h"
-#include "framework/ui/resources.h"
+#include "framework/diagnostic.h"
 
 namespace {
 
@@ -24,91 +17,68 @@ enum Step {
     Step_RemoveClass
 };
 
-class CategoryManager {
-public:
-    explicit CategoryManager(const CategorySetup& setup) : setup_(setup) {}
-
-    HRESULT Open() {
-        RETURN_IF_FAILED(Reported(
-            Step_CreateManager,
-            CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, setup_.managerContext,
-                             IID_ICatInformation, information_.ReceiveUntyped())));
-        return Reported(Step_QueryRegister,
-                        information_->QueryInterface(IID_ICatRegister, register_.ReceiveUntyped()));
-    }
-
-    HRESULT Add(REFCLSID classId) {
-        CATEGORYINFO record = {category_, LOCALE_SYSTEM_DEFAULT,
-                               L"Corvanta Payment Gateway Component Category"};
-        RETURN_IF_FAILED(Reported(Step_Register, register_->RegisterCategories(1, &record)));
-        return Reported(Step_AddClass,
-                        register_->RegisterClassImplCategories(classId, 1, &category_));
-    }
-
-    HRESULT Remove(REFCLSID classId) {
-        const HRESULT result = register_->UnRegisterClassImplCategories(classId, 1, &category_);
-        if (FAILED(result) && !Contains(classId)) return S_OK;
-        return Reported(Step_RemoveClass, result);
-    }
-
-    HRESULT Classes(std::vector<CLSID>& classes) {
-        ComPtr<IEnumCLSID> found;
-        RETURN_IF_FAILED(information_->EnumClassesOfCategories(1, &category_, kWhateverItRequires,
-                                                               nullptr, found.Receive()));
-        CLSID classId;
-        while (found->Next(1, &classId, nullptr) == S_OK) classes.push_back(classId);
-        return S_OK;
-    }
-
-private:
-    bool Contains(REFCLSID classId) {
-        return information_->IsClassOfCategories(classId, 1, &category_, kWhateverItRequires,
-                                                 nullptr) == S_OK;
-    }
-
-    HRESULT Reported(Step step, HRESULT result) const {
-        if (FAILED(result)) ReportComError(setup_.firstMessageId + step, result);
-        return result;
-    }
-
-    CategorySetup setup_;
-    CATID category_ = CATID_PaymentGateway;  // the manager takes no pointers to constants
-    ComPtr<ICatRegister> register_;
-    ComPtr<ICatInformation> information_;
-};
-
 }  // namespace
 
+HRESULT GatewayCategory::Add(REFCLSID classId) {
+    RETURN_IF_FAILED(Open());
+    CATEGORYINFO record = {category_, LOCALE_SYSTEM_DEFAULT,
+                           L"Corvanta Payment Gateway Component Category"};
+    RETURN_IF_FAILED(
+        Reported(setup_.firstMessageId + Step_Register, register_->RegisterCategories(1, &record)));
+    return Reported(setup_.firstMessageId + Step_AddClass,
+                    register_->RegisterClassImplCategories(classId, 1, &category_));
+}
+
+HRESULT GatewayCategory::Remove(REFCLSID classId) {
+    RETURN_IF_FAILED(Open());
+    const HRESULT result = register_->UnRegisterClassImplCategories(classId, 1, &category_);
+    if (FAILED(result) && !Contains(classId)) return S_OK;
+    return Reported(setup_.firstMessageId + Step_RemoveClass, result);
+}
+
+HRESULT GatewayCategory::Classes(std::vector<CLSID>& classes) {
+    RETURN_IF_FAILED(Open());
+    ComPtr<IEnumCLSID> found;
+    RETURN_IF_FAILED(Reported(setup_.listingMessageId,
+                              information_->EnumClassesOfCategories(
+                                  1, &category_, kWhateverItRequires, nullptr, found.Receive())));
+    CLSID classId;
+    HRESULT next;
+    while ((next = found->Next(1, &classId, nullptr)) == S_OK) classes.push_back(classId);
+    RETURN_IF_FAILED(Reported(setup_.listingMessageId, next));
+    return S_OK;
+}
+
+HRESULT GatewayCategory::Open() {
+    if (!opened_) {
+        opened_ = Reported(
+            setup_.firstMessageId + Step_CreateManager,
+            CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, setup_.managerContext,
+                             IID_ICatInformation, information_.ReceiveUntyped()));
+        if (SUCCEEDED(*opened_)) {
+            opened_ = Reported(
+                setup_.firstMessageId + Step_QueryRegister,
+                information_->QueryInterface(IID_ICatRegister, register_.ReceiveUntyped()));
+        }
+    }
+    return *opened_;
+}
+
+bool GatewayCategory::Contains(REFCLSID classId) {
+    return information_->IsClassOfCategories(classId, 1, &category_, kWhateverItRequires,
+                                             nullptr) == S_OK;
+}
+
+HRESULT GatewayCategory::Reported(unsigned messageId, HRESULT result) const {
+    if (FAILED(result)) ReportComError(messageId, result);
+    return result;
+}
+
 HRESULT RegisterGatewayCategory(CLSID classId, const CategorySetup& setup) {
-    CategoryManager manager(setup);
-    RETURN_IF_FAILED(manager.Open());
-    return manager.Add(classId);
+    GatewayCategory category(setup);
+    return category.Add(classId);
 }
 
-HRESULT UnregisterGatewayCategory(CLSID classId, const CategorySetup& setup) {
-    CategoryManager manager(setup);
-    RETURN_IF_FAILED(manager.Open());
-    return manager.Remove(classId);
-}
-
-HRESULT GatewayCategory_Classes(const CategorySetup& setup, std::vector<CLSID>& classes) {
-    CategoryManager manager(setup);
-    RETURN_IF_FAILED(manager.Open());
-    return manager.Classes(classes);
-}
-
-void ReportComError(unsigned stringId, HRESULT result) {
-    ReportComError(Resource_String(stringId), result);
-}
-
-void ReportComError(std::string_view message, HRESULT result) {
-    const auto code = static_cast<DWORD>(result);
-    std::array<char, sizeof("ffffffff")> hex{};
-    std::to_chars(hex.data(), hex.data() + hex.size(), code, 16);
-    const std::string line =
-        Text_Format("%s\r\nError (%s):  %s\n", {message, hex.data(), Resource_SystemMessage(code)});
-
-    // Straight to the handle: the runtime's stream would buffer the line and double its CR.
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), line.size(), &written, nullptr);
+HRESULT UnregisterGatewayCategory(CLSID classId, GatewayCategory& category) {
+    return category.Remove(classId);
 }

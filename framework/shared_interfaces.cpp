@@ -47,19 +47,17 @@ HRESULT RegisterAgain(const GUID& library) {
     Bstr path;
     RETURN_IF_FAILED(QueryPathOfRegTypeLib(library, kLibraryMajor, kLibraryMinor, LOCALE_NEUTRAL,
                                            path.Address()));
-    ComPtr<ITypeLib> loaded;
-    RETURN_IF_FAILED(LoadTypeLibEx(path.Get(), REGKIND_NONE, loaded.Receive()));
-    return RegisterTypeLib(loaded.Get(), path.Get(), nullptr);
+    return ComModule_RegisterTypeLibraryIn(path.Get());
 }
 
 }  // namespace
 
-HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, const CategorySetup& setup) {
+HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, GatewayCategory& category) {
     std::vector<CLSID> staying;
     bool classesKnown = false;
     for (const IID& interfaceId : kSharedInterfaces) {
         if (IsProvidedFor(interfaceId, ownLibrary)) continue;
-        if (!classesKnown) RETURN_IF_FAILED(GatewayCategory_Classes(setup, staying));
+        if (!classesKnown) RETURN_IF_FAILED(category.Classes(staying));
         classesKnown = true;
 
         for (const CLSID& classId : staying) {

@@ -9,4 +9,4 @@
 
 // After the plug-in's classes, and perhaps its library, have gone. An interface that no plug-in
 // left in the category describes stays as it is.
-HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, const CategorySetup& setup);
+HRESULT SharedInterfaces_HandOver(const GUID& ownLibrary, GatewayCategory& category);

@@ -1,27 +1,13 @@
 #include "framework/com/bstr.h"
 
-namespace {
-
-template <typename Text>
-Text ToAnsi(const OLECHAR* wide) {
-    if (!wide || !*wide) return {};
-    const int wideLength = lstrlenW(wide);
-    const auto convert = [&](char* to, int room) {
-        return WideCharToMultiByte(CP_ACP, 0, wide, wideLength, to, room, nullptr, nullptr);
-    };
-    Text text(convert(nullptr, 0), '\0');
-    convert(text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
-}  // namespace
+#include "framework/ui/wide_text.h"
 
 std::string Bstr_ToText(const OLECHAR* text) {
-    return ToAnsi<std::string>(text);
+    return WideText_ToText(text ? text : L"");
 }
 
 WipedText Bstr_ToWipedText(const OLECHAR* text) {
-    return ToAnsi<WipedText>(text);
+    return WideText_ToText<WipedText>(text ? text : L"");
 }
 
 void Bstr_Return(BSTR* parameter, std::string_view text) {

@@ -21,8 +21,10 @@ public:
         return index == 0 ? ComModule_GetTypeInfo(__uuidof(Interface), type) : DISP_E_BADINDEX;
     }
 
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale,
+    // The interface ID is reserved, and must be IID_NULL, here as in Invoke.
+    STDMETHODIMP GetIDsOfNames(REFIID reserved, LPOLESTR* names, UINT count, LCID locale,
                                DISPID* members) final {
+        if (reserved != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         ComPtr<ITypeInfo> type;
         RETURN_IF_FAILED(GetTypeInfo(0, locale, type.Receive()));
         return type->GetIDsOfNames(names, count, members);

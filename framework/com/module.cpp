@@ -1,6 +1,7 @@
 #include "framework/com/module.h"
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "framework/com/bstr.h"
@@ -8,6 +9,7 @@
 #include "framework/com/guard.h"
 #include "framework/com/guid_text.h"
 #include "framework/com/registrar.h"
+#include "framework/ui/application.h"
 #include "framework/ui/resources.h"
 
 namespace {
@@ -53,9 +55,7 @@ struct Module {
 } state;
 
 HRESULT GetModulePath(std::wstring& path) {
-    constexpr DWORD kLongestPath = 32768;
-    path.resize(kLongestPath);
-    path.resize(GetModuleFileNameW(state.instance, path.data(), kLongestPath));
+    path = Application_Path(state.instance);
     return path.empty() ? HRESULT_FROM_WIN32(GetLastError()) : S_OK;
 }
 
@@ -133,6 +133,10 @@ HRESULT ComModule_UnregisterClasses() {
 HRESULT ComModule_RegisterTypeLibrary() {
     std::wstring path;
     RETURN_IF_FAILED(GetModulePath(path));
+    return ComModule_RegisterTypeLibraryIn(std::move(path));
+}
+
+HRESULT ComModule_RegisterTypeLibraryIn(std::wstring path) {
     ComPtr<ITypeLib> library;
     RETURN_IF_FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()));
     return RegisterTypeLib(library.Get(), path.data(), nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "framework/com/object.h"
 
@@ -42,4 +43,6 @@ HRESULT ComModule_RegisterClasses();
 HRESULT ComModule_UnregisterClasses();
 
 HRESULT ComModule_RegisterTypeLibrary();
+// The library in that file, with the keys of all its interfaces, as its module registers it.
+HRESULT ComModule_RegisterTypeLibraryIn(std::wstring path);
 HRESULT ComModule_UnregisterTypeLibrary();

@@ -1,6 +1,6 @@
 #include "framework/ui/application.h"
 
-#include <array>
+#include "framework/ui/wide_text.h"
 
 // The linker puts this at the start of the module, which is what an instance handle points to.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -8,13 +8,6 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace {
 
 Application* current = nullptr;
-
-// Empty when the system does not tell it, or not the whole of it.
-std::string ModulePath() {
-    std::array<char, 1024> path;
-    const DWORD length = GetModuleFileNameA(Application_Instance(), path.data(), path.size());
-    return {path.data(), length < path.size() ? length : 0};
-}
 
 BOOL CALLBACK StopAtUsableWindow(HWND window, LPARAM found) {
     const bool hasCaption = (GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
@@ -37,16 +30,24 @@ HINSTANCE Application_Instance() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
 
-std::string Application_Name() {
-    const std::string path = ModulePath();
-    const std::string fileName = path.substr(path.rfind('\\') + 1);
-    return fileName.substr(0, fileName.rfind('.'));
+std::wstring Application_Path(HINSTANCE module) {
+    constexpr DWORD kLongestPath = 32768;
+    std::wstring path(kLongestPath, L'\0');
+    const DWORD length = GetModuleFileNameW(module, path.data(), kLongestPath);
+    path.resize(length < kLongestPath ? length : 0);
+    return path;
 }
 
-std::optional<std::string> Application_FileBeside(std::string_view fileName) {
-    const std::string path = ModulePath();
+std::string Application_Name() {
+    const std::wstring path = Application_Path();
+    const std::wstring fileName = path.substr(path.rfind(L'\\') + 1);
+    return WideText_ToText(fileName.substr(0, fileName.rfind(L'.')));
+}
+
+std::optional<std::wstring> Application_FileBeside(std::wstring_view fileName) {
+    const std::wstring path = Application_Path();
     if (path.empty()) return std::nullopt;
-    return path.substr(0, path.rfind('\\') + 1).append(fileName);
+    return path.substr(0, path.rfind(L'\\') + 1).append(fileName);
 }
 
 HWND Application_FrontWindow() {

@@ -27,11 +27,16 @@ protected:
 
 HINSTANCE Application_Instance();
 
+// The full path of a module, this one unless told, whatever characters it holds; empty when the
+// system does not tell it, or not the whole of it.
+std::wstring Application_Path(HINSTANCE module = Application_Instance());
+
 // The module's file name without its extension.
 std::string Application_Name();
 
-// The path of a file in the module's own folder; nothing when the system does not tell that.
-std::optional<std::string> Application_FileBeside(std::string_view fileName);
+// The path of a file in the module's own folder, whatever characters the folder's name holds;
+// nothing when the system does not tell that.
+std::optional<std::wstring> Application_FileBeside(std::wstring_view fileName);
 
 // The window of this thread that a new dialog or message box belongs to; null when there is none.
 HWND Application_FrontWindow();

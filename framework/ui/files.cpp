@@ -22,24 +22,6 @@ DWORD WriteAndClose(HANDLE file, std::string_view bytes) {
     return CloseHandle(file) ? ERROR_SUCCESS : GetLastError();
 }
 
-// The text with each LF as CR LF, in one of the system's ways of creating a file. A file that this
-// call created and could not write whole is removed again when `removeWhenCut` says so.
-DWORD WriteText(const std::string& path, std::string_view text, DWORD creation,
-                bool removeWhenCut) {
-    WipedText bytes;  // the text may be a receipt, with the card holder's name, or a key
-    for (const char character : text) {
-        if (character == '\n') bytes += '\r';
-        bytes += character;
-    }
-
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, creation,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    const DWORD result = WriteAndClose(file, bytes);
-    if (result != ERROR_SUCCESS && removeWhenCut) DeleteFileA(path.c_str());
-    return result;
-}
-
 }  // namespace
 
 std::optional<std::string> File_Choose(std::string_view filter) {
@@ -60,10 +42,25 @@ std::optional<std::string> File_Choose(std::string_view filter) {
     return path.data();
 }
 
-DWORD File_WriteText(const std::string& path, std::string_view text) {
-    return WriteText(path, text, CREATE_ALWAYS, false);
+DWORD File_WriteText(const std::wstring& path, std::string_view text) {
+    WipedText bytes;  // the text may be a receipt, with the card holder's name, or a key
+    for (const char character : text) {
+        if (character == '\n') bytes += '\r';
+        bytes += character;
+    }
+
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    return WriteAndClose(file, bytes);
 }
 
-DWORD File_WriteNewText(const std::string& path, std::string_view text) {
-    return WriteText(path, text, CREATE_NEW, true);
+DWORD File_PlaceNewText(const std::wstring& path, std::string_view text) {
+    // No two threads that run at once have the same id. Within one folder, the move is a rename.
+    const std::wstring draft = path + L"." + std::to_wstring(GetCurrentThreadId()) + L".new";
+    ScopeGuard removeDraft([&] { DeleteFileW(draft.c_str()); });
+    if (const DWORD error = File_WriteText(draft, text)) return error;
+    if (!MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return GetLastError();
+    removeDraft.Dismiss();
+    return ERROR_SUCCESS;
 }

@@ -12,8 +12,10 @@
 std::optional<std::string> File_Choose(std::string_view filter);
 
 // Creates or replaces a file, with each LF written as CR LF. Gives 0 or the system's error code.
-DWORD File_WriteText(const std::string& path, std::string_view text);
+DWORD File_WriteText(const std::wstring& path, std::string_view text);
 
-// The same for a file that must not exist yet (ERROR_FILE_EXISTS when it does). What was not
-// written whole is removed again.
-DWORD File_WriteNewText(const std::string& path, std::string_view text);
+// The same for a file that must not exist yet, which appears whole or not at all: the text is
+// written under another name in the same folder, and that file is then moved into place unless
+// something has come to the path meanwhile (ERROR_ALREADY_EXISTS). Nothing is left under the other
+// name.
+DWORD File_PlaceNewText(const std::wstring& path, std::string_view text);

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-void Help_ShowContents(HWND owner, const char* fileName);
-void Help_ShowContext(HWND owner, const char* fileName, DWORD contextId);
-void Help_ShowKeyword(HWND owner, const char* fileName, const char* keyword);
-void Help_Quit(HWND owner, const char* fileName);
+void Help_ShowContents(HWND owner, const wchar_t* fileName);
+void Help_ShowContext(HWND owner, const wchar_t* fileName, DWORD contextId);
+void Help_ShowKeyword(HWND owner, const wchar_t* fileName, const wchar_t* keyword);
+void Help_Quit(HWND owner, const wchar_t* fileName);

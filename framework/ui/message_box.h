@@ -12,4 +12,4 @@ void Message_Show(const std::string& text);
 int Message_Show(const std::string& text, const std::string& caption, UINT style);
 
 // Tells what the system's error code means for this file.
-void Message_ShowFileError(const std::string& path, DWORD error);
+void Message_ShowFileError(const std::wstring& path, DWORD error);

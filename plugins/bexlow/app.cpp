@@ -16,7 +16,7 @@ constexpr ComClass kClasses[] = {
 constexpr PluginDescription kPlugin = {
     .server = {"Bexlow", LIBID_QuadrelLib, kClasses},
     .gatewayClass = CLSID_PaymentGateway,
-    .category = {kAllContexts, IDS_FIRST_CATEGORY_MESSAGE},
+    .category = {kAllContexts, IDS_FIRST_CATEGORY_MESSAGE, IDS_CATEGORY_LISTING_MESSAGE},
     .unregistersTypeLibrary = true,
     .leavesCategory = false,
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kHelpFile = "Bexlow.hlp";
+constexpr const wchar_t* kHelpFile = L"Bexlow.hlp";
 constexpr std::string_view kDefaultTransactionType = "PreAuth";
 
 // In the order of BexlowField.
@@ -49,7 +49,7 @@ void CBexlowSettingsDlg::OnOK() {
 }
 
 bool CBexlowSettingsDlg::OnHelpInfo() {
-    Help_ShowKeyword(Window(), kHelpFile, "Settings");
+    Help_ShowKeyword(Window(), kHelpFile, L"Settings");
     return true;
 }
 

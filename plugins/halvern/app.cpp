@@ -16,7 +16,7 @@ constexpr ComClass kClasses[] = {
 constexpr PluginDescription kPlugin = {
     .server = {"Halvern", LIBID_HALVERNLib, kClasses},
     .gatewayClass = CLSID_PaymentGateway,
-    .category = {kLocalContexts, IDS_FIRST_CATEGORY_MESSAGE},
+    .category = {kLocalContexts, IDS_FIRST_CATEGORY_MESSAGE, IDS_CATEGORY_LISTING_MESSAGE},
     .unregistersTypeLibrary = false,
     .leavesCategory = true,
 };

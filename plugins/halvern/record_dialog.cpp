@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kPrintFile = "Transaction.txt";
+constexpr const wchar_t* kPrintFile = L"Transaction.txt";
 constexpr LOGFONTA kRecordFont = {.lfHeight = 10, .lfWeight = FW_MEDIUM, .lfFaceName = "Courier"};
 
 // The library registers the control's window class, so it stays for the life of the process.
@@ -43,5 +43,5 @@ void CTransactionRecordDlg::OnPrint() {
     if (const DWORD error = File_WriteText(*path, record_)) {
         return Message_ShowFileError(*path, error);
     }
-    ShellExecuteA(Window(), "Print", path->c_str(), nullptr, nullptr, SW_HIDE);
+    ShellExecuteW(Window(), L"Print", path->c_str(), nullptr, nullptr, SW_HIDE);
 }

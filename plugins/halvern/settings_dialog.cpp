@@ -91,6 +91,6 @@ void CHalvernSettingsDlg::OnBrowseKeyFile() {
 }
 
 bool CHalvernSettingsDlg::OnHelpInfo() {
-    Help_ShowContents(Window(), "Halvern.hlp");
+    Help_ShowContents(Window(), L"Halvern.hlp");
     return true;
 }

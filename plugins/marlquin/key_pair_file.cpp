@@ -1,18 +1,22 @@
 #include "plugins/marlquin/key_pair_file.h"
 
-#include "framework/category.h"
+#include "framework/diagnostic.h"
 #include "framework/text.h"
 #include "framework/ui/application.h"
 #include "framework/ui/files.h"
 #include "framework/ui/resources.h"
+#include "framework/ui/wide_text.h"
 #include "plugins/marlquin/resource_ids.h"
 
 namespace {
 
-constexpr const char* kFileName = "Marlquin.ini";
+constexpr const wchar_t* kFileName = L"Marlquin.ini";
 constexpr const char* kSection = "SettingsCipher";
 constexpr const char* kPublicKey = "PublicKeyHex";
 constexpr const char* kPrivateKey = "PrivateKeyHex";
+
+using WipedWideText =
+    std::basic_string<wchar_t, std::char_traits<wchar_t>, WipingAllocator<wchar_t>>;
 
 WipedText ReadKey(const char* name) {
     // Given a bare name, the system would look in its own folder.
@@ -20,9 +24,11 @@ WipedText ReadKey(const char* name) {
     if (!path) return {};
 
     constexpr DWORD kRoom = 16384;
-    WipedText hex(kRoom, '\0');
-    hex.resize(GetPrivateProfileStringA(kSection, name, "", hex.data(), kRoom, path->c_str()));
-    return hex;
+    WipedWideText hex(kRoom, L'\0');
+    hex.resize(GetPrivateProfileStringW(WideText_From(kSection).c_str(),
+                                        WideText_From(name).c_str(), L"", hex.data(), kRoom,
+                                        path->c_str()));
+    return WideText_ToText<WipedText>(hex);
 }
 
 HRESULT LastError() {
@@ -30,24 +36,39 @@ HRESULT LastError() {
     return code ? HRESULT_FROM_WIN32(code) : E_FAIL;
 }
 
-// Creates the file, which must not be there yet.
-HRESULT WriteNew(const std::string& path, const SettingsKeyPair& keys) {
+// Makes the file, which must not be there yet.
+HRESULT WriteNew(const std::wstring& path, const SettingsKeyPair& keys) {
     if (!SettingsCipher_CanUse(keys)) return NTE_FAIL;
     const WipedText text = WipedText("[") + kSection + "]\n" + kPublicKey + "=" +
                            keys.publicKeyHex + "\n" + kPrivateKey + "=" + keys.privateKeyHex + "\n";
-    const DWORD result = File_WriteNewText(path, text);
+    const DWORD result = File_PlaceNewText(path, text);
     return result == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(result);
 }
 
-HRESULT Reported(unsigned messageId, const std::string& path, HRESULT result) {
-    ReportComError(Text_Format(Resource_String(messageId), {path}), result);
+// What lies at the path. Other is a folder, a device, or what the system will not describe, such as
+// a pipe.
+enum class Found { Nothing, File, Other };
+
+Found WhatIsAt(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Found::Nothing
+                                                                              : Found::Other;
+    }
+    return attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? Found::Other
+                                                                           : Found::File;
+}
+
+HRESULT Reported(unsigned messageId, std::wstring_view path, HRESULT result) {
+    ReportComError(Text_Format(Resource_String(messageId), {WideText_ToText(path)}), result);
     return result;
 }
 
 }  // namespace
 
 std::string KeyPairFile_Path() {
-    return Application_FileBeside(kFileName).value_or(kFileName);
+    return WideText_ToText(Application_FileBeside(kFileName).value_or(kFileName));
 }
 
 SettingsKeyPair KeyPairFile_Read() {
@@ -58,10 +79,15 @@ HRESULT KeyPairFile_Prepare() {
     const auto path = Application_FileBeside(kFileName);
     if (!path) return Reported(IDS_KEY_PAIR_NOT_WRITTEN, kFileName, LastError());
 
-    if (GetFileAttributesA(path->c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const Found found = WhatIsAt(*path);
+    // A folder, for instance: it holds no pair, and no file can be made in its place.
+    if (found == Found::Other) {
+        return Reported(IDS_KEY_PAIR_NOT_A_FILE, *path, HRESULT_FROM_WIN32(ERROR_CANNOT_MAKE));
+    }
+    if (found == Found::Nothing) {
         const HRESULT written = WriteNew(*path, SettingsCipher_NewKeyPair());
-        // Another registration may have made it in the meantime.
-        if (FAILED(written) && written != HRESULT_FROM_WIN32(ERROR_FILE_EXISTS)) {
+        // Another registration may have put its own in place meanwhile; then that one is read.
+        if (FAILED(written) && written != HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) {
             return Reported(IDS_KEY_PAIR_NOT_WRITTEN, *path, written);
         }
     }

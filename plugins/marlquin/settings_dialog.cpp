@@ -50,6 +50,6 @@ void CMarlquinSettingsDlg::OnOK() {
 }
 
 bool CMarlquinSettingsDlg::OnHelpInfo() {
-    Help_ShowContext(Window(), "Marlq.hlp", kSettingsTopic);
+    Help_ShowContext(Window(), L"Marlq.hlp", kSettingsTopic);
     return true;
 }

@@ -1,5 +1,8 @@
 // The DLLs as files.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/framework/image.h"
 #include "tests/framework/plugins.h"
@@ -47,6 +50,24 @@ TEST_P(Binary, CarriesItsVersionAndItsRegistryScripts) {
     for (const ClassFacts& served : plugin.classes) {
         EXPECT_TRUE(FindResourceA(dll.Module(), MAKEINTRESOURCEA(served.scriptId), "REGISTRY"));
     }
+}
+
+// The contents file beside the help file gives WinHelp its Contents tab.
+TEST_P(Binary, ItsHelpContentsEndEveryLineInCrLf) {
+    const std::string helpFile = plugin.helpRequest.substr(0, plugin.helpRequest.find(' '));
+    auto contents = std::filesystem::path(path).replace_filename(helpFile);
+    contents.replace_extension(".cnt");
+    std::ifstream file(contents, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    ASSERT_TRUE(text.starts_with(":Title ")) << contents;
+    EXPECT_TRUE(text.ends_with("\r\n"));
+    long lineEnds = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lineEnds;
+    }
+    EXPECT_GT(lineEnds, 1);
+    EXPECT_EQ(std::ranges::count(text, '\r'), lineEnds);
+    EXPECT_EQ(std::ranges::count(text, '\n'), lineEnds);
 }
 
 FOR_EACH_PLUGIN(Binary);

@@ -55,11 +55,12 @@ TEST(Dialog, OwnsItsMessageBoxesAndEndsOnAnException) {
 
 std::vector<std::string> helpRequests;
 
-BOOL WINAPI NoteHelpRequest(HWND, const char* file, UINT command, ULONG_PTR data) {
-    EXPECT_TRUE(command == HELP_QUIT || std::filesystem::exists(file)) << file;
-    const std::string shownData =
-        command == HELP_KEY ? reinterpret_cast<const char*>(data) : std::to_string(data);
-    helpRequests.push_back(file + (" " + std::to_string(command) + " " + shownData));
+BOOL WINAPI NoteHelpRequest(HWND, const wchar_t* file, UINT command, ULONG_PTR data) {
+    EXPECT_TRUE(command == HELP_QUIT || std::filesystem::exists(file)) << Bstr_ToText(file);
+    const std::string shownData = command == HELP_KEY
+                                      ? Bstr_ToText(reinterpret_cast<const wchar_t*>(data))
+                                      : std::to_string(data);
+    helpRequests.push_back(Bstr_ToText(file) + " " + std::to_string(command) + " " + shownData);
     return TRUE;
 }
 
@@ -67,7 +68,7 @@ using SettingsDialog = PluginTest;
 
 TEST_P(SettingsDialog, F1AsksForItsTopicInTheHelpFileBesideTheDll) {
     Register();
-    const DivertedImport help(dll.Module(), "WinHelpA", NoteHelpRequest);
+    const DivertedImport help(dll.Module(), "WinHelpW", NoteHelpRequest);
     helpRequests.clear();
     merchant.Then([](const Screen& dialog) {
         HELPINFO request = {sizeof(request), HELPINFO_WINDOW};

@@ -127,14 +127,18 @@ TEST_P(Object, EveryMethodIsReachedThroughIDispatch) {
     EXPECT_EQ(Bstr_ToText(address.Get()), gateway.SignUp().address);
     if (image.Address()->vt == VT_ARRAY) image.Address()->vt |= VT_UI1;  // so that it can be freed
 
-    // The interface ID is reserved: any other than IID_NULL reaches no method.
+    // The interface ID is reserved: any other than IID_NULL reaches no method and names none.
     Bstr unnamed;
     VARIANT nameOut = Out(unnamed);
     DISPPARAMS parameters = {&nameOut, nullptr, 1, 0};
+    Bstr methodName("GetPaymentGatewayName");
     for (const IID& reserved : {IID_IDispatch, __uuidof(IPaymentGateway)}) {
         EXPECT_EQ(
             object->Invoke(2, reserved, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr),
             DISP_E_UNKNOWNINTERFACE);
+        DISPID named = 0;
+        EXPECT_EQ(object->GetIDsOfNames(reserved, methodName.Address(), 1, 0, &named),
+                  DISP_E_UNKNOWNINTERFACE);
     }
     EXPECT_EQ(unnamed.Get(), nullptr);
 }

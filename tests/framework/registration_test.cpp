@@ -1,3 +1,5 @@
+#include <comcat.h>
+
 #include <thread>
 
 #include "base/scope_guard.h"
@@ -118,7 +120,74 @@ TEST_P(Registration, AFailingCategoryStepIsReportedAndTheRestIsDone) {
     ExpectClassesRegistered();
 
     // Without the manager, no plug-in can find the others to hand the shared interfaces over to.
+    // Both steps need it, and its failure is told once.
+    printed.clear();
     EXPECT_EQ(dll.Call("DllUnregisterServer"), E_ACCESSDENIED);
+    EXPECT_EQ(printed, "Could not create component category manager.\r\nError (80070005):  " +
+                           Resource_SystemMessage(E_ACCESSDENIED) + "\n");
+    ExpectClassesGone();
+}
+
+// The system's categories manager, but for its listing of a category's classes, which fails.
+class ManagerThatCannotList : public StackObject<ICatInformation> {
+public:
+    ManagerThatCannotList() : StackObject(IID_ICatInformation) {
+        RequireOk(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC,
+                                   IID_ICatInformation, manager_.ReceiveUntyped()),
+                  "creating the categories manager");
+    }
+
+    STDMETHODIMP QueryInterface(REFIID interfaceId, void** result) override {
+        if (interfaceId == IID_ICatRegister) return manager_->QueryInterface(interfaceId, result);
+        return StackObject::QueryInterface(interfaceId, result);
+    }
+
+    STDMETHODIMP EnumClassesOfCategories(ULONG, const CATID*, ULONG, const CATID*,
+                                         IEnumCLSID**) override {
+        return E_OUTOFMEMORY;
+    }
+    STDMETHODIMP EnumCategories(LCID locale, IEnumCATEGORYINFO** found) override {
+        return manager_->EnumCategories(locale, found);
+    }
+    STDMETHODIMP GetCategoryDesc(REFCATID category, LCID locale, LPWSTR* text) override {
+        return manager_->GetCategoryDesc(category, locale, text);
+    }
+    STDMETHODIMP IsClassOfCategories(REFCLSID classId, ULONG implemented,
+                                     const CATID* implementedIds, ULONG required,
+                                     const CATID* requiredIds) override {
+        return manager_->IsClassOfCategories(classId, implemented, implementedIds, required,
+                                             requiredIds);
+    }
+    STDMETHODIMP EnumImplCategoriesOfClass(REFCLSID classId, IEnumCATID** found) override {
+        return manager_->EnumImplCategoriesOfClass(classId, found);
+    }
+    STDMETHODIMP EnumReqCategoriesOfClass(REFCLSID classId, IEnumCATID** found) override {
+        return manager_->EnumReqCategoriesOfClass(classId, found);
+    }
+
+private:
+    ComPtr<ICatInformation> manager_;
+};
+
+ManagerThatCannotList* offeredManager;
+
+HRESULT WINAPI OfferManager(REFCLSID, IUnknown*, DWORD, REFIID interfaceId, void** result) {
+    return offeredManager->QueryInterface(interfaceId, result);
+}
+
+// The plug-in alone holds the shared interfaces, so it must find another to hand them over to.
+TEST_P(Registration, AFailingListingOfTheCategoryIsReported) {
+    ASSERT_EQ(dll.Call("DllRegisterServer"), S_OK);
+    ManagerThatCannotList manager;
+    offeredManager = &manager;
+    const DivertedImport creation(dll.Module(), "CoCreateInstance", OfferManager);
+    const DivertedImport output(dll.Module(), "WriteFile", CatchOutput);
+    printed.clear();
+
+    EXPECT_EQ(dll.Call("DllUnregisterServer"), E_OUTOFMEMORY);
+    EXPECT_EQ(printed,
+              "Listing the classes of the component category failed.\r\nError (8007000e):  " +
+                  Resource_SystemMessage(E_OUTOFMEMORY) + "\n");
     ExpectClassesGone();
 }
 

@@ -14,6 +14,9 @@ using Texts = std::vector<std::string>;
 template <const CardPlugin& plugin>
 class CardPluginTest : public testing::Test {
 protected:
+    // With a DLL, that copy of the plug-in; otherwise the build's.
+    explicit CardPluginTest(const std::filesystem::path& dll = {}) : desk(plugin, dll) {}
+
     void TearDown() override { EXPECT_EQ(merchant.Problems(), ""); }
 
     void Configure(const MerchantAccount& account = {}) {
@@ -34,7 +37,7 @@ protected:
     static ShownMessage Notice(const std::string& text) { return {text, plugin.name}; }
 
     Merchant merchant;
-    OrderDesk desk{plugin};
+    OrderDesk desk;
     StandInGateway gateway;
 };
 

@@ -393,7 +393,7 @@ protected:
     void TearDown() override { EXPECT_EQ(merchant.Problems(), ""); }
 
     Merchant merchant;
-    OrderDesk desk{Ways::kPlugin, "impatient"};
+    OrderDesk desk{Ways::kPlugin, Plugin_Path(Ways::kPlugin.name, "impatient")};
     StandInGateway gateway;
 };
 

@@ -44,8 +44,8 @@ public:
     }
 
     // Waits up to a minute for the file to be printed, and gives its bytes.
-    std::string Take(const std::string& file) const {
-        const std::string printed = file + ".printed";
+    std::string Take(const std::filesystem::path& file) const {
+        const std::filesystem::path printed = file.wstring() + L".printed";
         for (int i = 0; i < 600 && !std::filesystem::exists(printed); ++i) Sleep(100);
         const std::string bytes(
             std::istreambuf_iterator<char>(std::ifstream(printed, std::ios::binary).rdbuf()), {});
@@ -60,7 +60,14 @@ private:
 
 class HalvernTransaction : public CardPluginTest<kHalvern> {
 protected:
-    HalvernTransaction() { Configure(); }
+    // With a DLL, that copy of Halvern; otherwise the build's.
+    explicit HalvernTransaction(const std::filesystem::path& dll = {})
+        : CardPluginTest(dll),
+          printFile(
+              (dll.empty() ? std::filesystem::path(Plugin_Path("Halvern")) : dll).parent_path() /
+              "Transaction.txt") {
+        Configure();
+    }
 
     void ExpectFailure(const std::string& message) {
         EXPECT_EQ(Run("Sale", kHeld),
@@ -76,8 +83,7 @@ protected:
         EXPECT_EQ(desk.Process().paymentStatus, "Payment Received");
     }
 
-    const std::string printFile =
-        std::filesystem::path(Plugin_Path("Halvern")).replace_filename("Transaction.txt").string();
+    const std::filesystem::path printFile;
 };
 
 TEST_F(HalvernTransaction, ASaleCarriesTheWholeOrder) {
@@ -472,7 +478,43 @@ TEST_F(HalvernTransaction, ARecordThatCannotBeWrittenIsReported) {
     std::filesystem::remove(printFile);
 
     ASSERT_EQ(merchant.messages.size(), 2U);
-    EXPECT_TRUE(merchant.messages[1].text.starts_with(printFile)) << merchant.messages[1];
+    EXPECT_TRUE(merchant.messages[1].text.starts_with(printFile.string())) << merchant.messages[1];
+}
+
+// A copy of Halvern.dll in a folder of its own, which goes after the test.
+class CopiedHalvern {
+protected:
+    explicit CopiedHalvern(const std::wstring& folderName)
+        : folder_(std::filesystem::path(Plugin_Path("Halvern")).parent_path() / folderName) {
+        Remove();
+        std::filesystem::create_directory(folder_);
+        std::filesystem::copy_file(Plugin_Path("Halvern"), Dll());
+    }
+    ~CopiedHalvern() { Remove(); }
+
+    std::filesystem::path Dll() const { return folder_ / "Halvern.dll"; }
+
+private:
+    void Remove() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::filesystem::path folder_;
+};
+
+// The system's code page has no "\u03A9", and spells the name as "Omega" or "?mega".
+class HalvernInAFolderOfAnyName : private CopiedHalvern, public HalvernTransaction {
+protected:
+    HalvernInAFolderOfAnyName()
+        : CopiedHalvern(L"\u03A9mega"), HalvernTransaction(CopiedHalvern::Dll()) {}
+};
+
+TEST_F(HalvernInAFolderOfAnyName, PrintsTheRecordBesideItsDll) {
+    const StandInPrinter printer;
+    OpenRecord([](const Screen& record) { record.Press(Halvern_Print); });
+    EXPECT_TRUE(printer.Take(printFile).starts_with("========== TRANSACTION RECORD"));
+    EXPECT_EQ(Messages().size(), 1U);  // the offer of the record, and no file error
 }
 
 }  // namespace

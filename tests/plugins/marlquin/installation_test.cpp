@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "tests/framework/registry.h"
 #include "tests/plugins/marlquin/test_keys.h"
@@ -44,10 +45,15 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
+// A path as the DLL writes it in its lines.
+std::string Shown(const fs::path& path) {
+    return Bstr_ToText(path.c_str());
+}
+
 // A folder of its own with a copy of the DLL. It goes, with all that is in it, at the end.
 class Installation {
 public:
-    explicit Installation(const std::string& name) : folder_(TestFolder() / "installed" / name) {
+    explicit Installation(const fs::path& name) : folder_(TestFolder() / "installed" / name) {
         Remove();
         fs::create_directories(folder_);
         fs::copy_file(Plugin_Path("Marlquin"), folder_ / "Marlquin.dll");
@@ -59,8 +65,8 @@ public:
         Remove();
     }
 
-    std::string Dll() const { return (folder_ / "Marlquin.dll").string(); }
-    std::string KeyFile() const { return (folder_ / "Marlquin.ini").string(); }
+    fs::path Dll() const { return folder_ / "Marlquin.dll"; }
+    fs::path KeyFile() const { return folder_ / "Marlquin.ini"; }
     std::optional<WipedText> KeyFileText() const { return Contents(KeyFile()); }
     ProgramRun Register() const { return Regsvr32("/s", Dll()); }
 
@@ -175,7 +181,8 @@ TEST(MarlquinInstallation, AFileThatIsThereIsKeptAndMustHoldAWorkingPair) {
         installed.Write(text);
         const ProgramRun run = installed.Register();
         EXPECT_NE(run.exitCode, 0u) << what;
-        EXPECT_NE(run.output.find(installed.KeyFile() + " holds no key pair that Marlquin can use"),
+        EXPECT_NE(run.output.find(Shown(installed.KeyFile()) +
+                                  " holds no key pair that Marlquin can use"),
                   std::string::npos)
             << what << ": " << run.output;
         EXPECT_NE(run.output.find("Error (80090003):  "), std::string::npos) << what;
@@ -186,13 +193,74 @@ TEST(MarlquinInstallation, AFileThatIsThereIsKeptAndMustHoldAWorkingPair) {
     // A pair made elsewhere, in a file that may only be read.
     const Installation installed("kept");
     installed.Write(sound);
-    SetFileAttributesA(installed.KeyFile().c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(installed.KeyFile().c_str(), FILE_ATTRIBUTE_READONLY);
     ASSERT_EQ(installed.Register().exitCode, 0u);
     EXPECT_TRUE(installed.KeyFileText() == sound);
     EXPECT_EQ(ValidateThroughTheDll(
                   std::string(SettingsCipher_Encrypt("MerchantNumber=1&language=french", keys))),
               1);
-    SetFileAttributesA(installed.KeyFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(installed.KeyFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The system's code page has no "\u03A9", and spells the name as "Omega" or "?mega". Through the
+// narrow name, the DLL would make and read its pair in the folder beside it, or in none.
+TEST(MarlquinInstallation, ItsFolderIsFoundWhateverCharactersItsNameHolds) {
+    const Installation lookalike("Omega");
+    const Installation installed(L"\u03A9mega");
+    const ProgramRun run = installed.Register();
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    ASSERT_TRUE(installed.KeyFileText());
+    EXPECT_EQ(lookalike.Files(), std::vector<std::string>{"Marlquin.dll"});
+
+    const HostText stored = ConfigureThroughTheDll("4711");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(SettingsCipher_Decrypt(*stored, KeysIn(installed.KeyFile())),
+              "MerchantNumber=4711&language=english");
+    EXPECT_EQ(ValidateThroughTheDll(stored), 1);
+}
+
+// A folder made here, and a named pipe that the build has put beside a copy of the DLL.
+TEST(MarlquinInstallation, AnythingButAFileAtItsNameIsToldApartFromABadPair) {
+    const Installation installed("folder");
+    fs::create_directory(installed.KeyFile());
+    for (const fs::path& dll :
+         {installed.Dll(), fs::absolute(MARLQUIN_PIPE_FOLDER) / "Marlquin.dll"}) {
+        const fs::path keyFile = fs::path(dll).replace_filename("Marlquin.ini");
+        const ProgramRun run = Regsvr32("/s", dll);
+        EXPECT_NE(run.exitCode, 0u) << Shown(keyFile);
+        EXPECT_NE(
+            run.output.find(Shown(keyFile) +
+                            " is no file that can hold a key pair. Put the installation's "
+                            "Marlquin.ini in its place, or remove it, and registration makes a "
+                            "new pair there.\r\nError (80070052):  "),
+            std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("holds no key pair"), std::string::npos);
+        EXPECT_EQ(FilesIn(dll.parent_path()),
+                  (std::vector<std::string>{"Marlquin.dll", "Marlquin.ini"}));
+        ExpectNothingRegistered();
+    }
+    EXPECT_TRUE(fs::is_directory(installed.KeyFile()));
+}
+
+// Registrations that start together on a fresh folder share one pair, which each finds whole.
+TEST(MarlquinInstallation, RegistrationsAtOnceMakeOnePairAndEachReadsItWhole) {
+    constexpr int kRounds = 8;
+    constexpr int kAtOnce = 3;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Installation installed("together");
+        std::vector<std::unique_ptr<StartedRegsvr32>> runs;
+        for (int i = 0; i < kAtOnce; ++i) {
+            runs.push_back(std::make_unique<StartedRegsvr32>("/s", installed.Dll()));
+        }
+        for (const auto& started : runs) {
+            const ProgramRun run = started->Finish();
+            EXPECT_EQ(run.exitCode, 0u) << run.output;
+        }
+        EXPECT_EQ(installed.Files(), (std::vector<std::string>{"Marlquin.dll", "Marlquin.ini"}));
+        EXPECT_TRUE(SettingsCipher_CanUse(KeysIn(installed.KeyFile())));
+    }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The key pair that the build has made for the tests, and the pair in any other such file.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
-#include <string>
 
 #include "plugins/marlquin/settings_cipher.h"
 
-inline SettingsKeyPair KeysIn(const std::string& path) {
+inline SettingsKeyPair KeysIn(const std::filesystem::path& path) {
     SettingsKeyPair keys;
     std::ifstream file(path);
     for (WipedText line; file >> line;) {

@@ -40,43 +40,61 @@ std::string Plugin_Path(const std::string& name, const std::string& build) {
     return full.data();
 }
 
-ProgramRun Regsvr32(const std::string& options, const std::string& path) {
+StartedRegsvr32::StartedRegsvr32(const std::string& options, const std::filesystem::path& path) {
     // A file, not a pipe: the program's output is read once it has ended.
     std::array<char, MAX_PATH> folder{};
     std::array<char, MAX_PATH> outputPath{};
     GetTempPathA(folder.size(), folder.data());
     GetTempFileNameA(folder.data(), "out", 0, outputPath.data());
     SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
-    const HANDLE output =
-        CreateFileA(outputPath.data(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                    CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make an output file");
+    output_ = CreateFileA(outputPath.data(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                          &inherited, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (output_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make an output file");
 
-    std::string command = "regsvr32 " + options + " \"" + path + "\"";
-    STARTUPINFOA startup = {.cb = sizeof(startup), .dwFlags = STARTF_USESTDHANDLES};
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION process;
+    std::wstring command =
+        std::wstring(L"regsvr32 ") + Bstr(options).Get() + L" \"" + path.wstring() + L"\"";
+    STARTUPINFOW startup = {.cb = sizeof(startup), .dwFlags = STARTF_USESTDHANDLES};
+    startup.hStdOutput = output_;
+    startup.hStdError = output_;
+    CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                   &process_);
+}
+
+StartedRegsvr32::~StartedRegsvr32() {
+    if (process_.hProcess) {
+        TerminateProcess(process_.hProcess, ERROR_TIMEOUT);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    CloseHandle(output_);
+}
+
+ProgramRun StartedRegsvr32::Finish() {
     ProgramRun run;
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 120'000);
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+    if (process_.hProcess) {
+        constexpr ULONGLONG kLongest = 120'000;
+        const ULONGLONG elapsed = GetTickCount64() - started_;
+        WaitForSingleObject(process_.hProcess, elapsed < kLongest ? kLongest - elapsed : 0);
+        TerminateProcess(process_.hProcess, ERROR_TIMEOUT);  // when it has not ended
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        GetExitCodeProcess(process_.hProcess, &run.exitCode);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        process_ = {};
     }
 
-    run.output.resize(GetFileSize(output, nullptr));
+    run.output.resize(GetFileSize(output_, nullptr));
     DWORD read = 0;
-    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
-    ReadFile(output, run.output.data(), run.output.size(), &read, nullptr);
+    SetFilePointer(output_, 0, nullptr, FILE_BEGIN);
+    ReadFile(output_, run.output.data(), run.output.size(), &read, nullptr);
     run.output.resize(read);
-    CloseHandle(output);
     return run;
 }
 
-LoadedPlugin::LoadedPlugin(const std::string& path) : module_(LoadLibraryA(path.c_str())) {
-    if (!module_) throw std::runtime_error("cannot load " + path);
+LoadedPlugin::LoadedPlugin(const std::filesystem::path& path)
+    : module_(LoadLibraryW(path.c_str())) {
+    if (!module_) throw std::runtime_error("cannot load " + Bstr_ToText(path.c_str()));
 }
 
 std::ostream& operator<<(std::ostream& out, const TransactionResults& results) {

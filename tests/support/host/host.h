@@ -2,6 +2,7 @@
 // Whatever does not give S_OK throws. This header also brings the host's other parts.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "tests/support/hex.h"
@@ -21,13 +22,32 @@ struct ProgramRun {
     std::string output;  // what it wrote to its standard output
 };
 
-// Runs the system's regsvr32 with the options on a DLL, as an administrator would.
-ProgramRun Regsvr32(const std::string& options, const std::string& path);
+// The system's regsvr32 with the options on a DLL, as an administrator runs it. It runs while the
+// caller goes on, and is stopped when it has not ended two minutes after it started, or when this
+// goes first.
+class StartedRegsvr32 {
+public:
+    StartedRegsvr32(const std::string& options, const std::filesystem::path& path);
+    StartedRegsvr32(const StartedRegsvr32&) = delete;
+    StartedRegsvr32& operator=(const StartedRegsvr32&) = delete;
+    ~StartedRegsvr32();
+
+    ProgramRun Finish();
+
+private:
+    HANDLE output_;
+    PROCESS_INFORMATION process_ = {};
+    ULONGLONG started_ = GetTickCount64();
+};
+
+inline ProgramRun Regsvr32(const std::string& options, const std::filesystem::path& path) {
+    return StartedRegsvr32(options, path).Finish();
+}
 
 // A DLL that is loaded for as long as this lives.
 class LoadedPlugin {
 public:
-    explicit LoadedPlugin(const std::string& path);
+    explicit LoadedPlugin(const std::filesystem::path& path);
     LoadedPlugin(const LoadedPlugin&) = delete;
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
     ~LoadedPlugin() { FreeLibrary(module_); }
@@ -48,8 +68,8 @@ private:
 // A DLL that is also registered for as long as this lives.
 class InstalledPlugin : public LoadedPlugin {
 public:
-    explicit InstalledPlugin(const std::string& path) : LoadedPlugin(path) {
-        RequireOk(Call("DllRegisterServer"), "registering " + path);
+    explicit InstalledPlugin(const std::filesystem::path& path) : LoadedPlugin(path) {
+        RequireOk(Call("DllRegisterServer"), "registering " + Bstr_ToText(path.c_str()));
     }
     ~InstalledPlugin() { Call("DllUnregisterServer"); }
 };

@@ -53,8 +53,8 @@ void ThenSubmit(Merchant& merchant, const CardPlugin& plugin, const std::string&
     if (plugin.staysOpen) merchant.ThenPress(IDCANCEL);
 }
 
-OrderDesk::OrderDesk(const CardPlugin& plugin, const std::string& build)
-    : installed(Plugin_Path(plugin.name, build)),
+OrderDesk::OrderDesk(const CardPlugin& plugin, const std::filesystem::path& dll)
+    : installed(dll.empty() ? std::filesystem::path(Plugin_Path(plugin.name)) : dll),
       cipher(plugin.cipher),
       gateway(std::string(plugin.name) + ".PaymentGateway") {}
 

@@ -64,8 +64,8 @@ Merchant::Step Submit(const CardPlugin& plugin, const std::string& type);
 void ThenSubmit(Merchant& merchant, const CardPlugin& plugin, const std::string& type);
 
 struct OrderDesk {
-    // With a build, that build of the plug-in (see Plugin_Path).
-    explicit OrderDesk(const CardPlugin& plugin, const std::string& build = "");
+    // With a DLL, that copy of the plug-in; otherwise the build's.
+    explicit OrderDesk(const CardPlugin& plugin, const std::filesystem::path& dll = {});
 
     // Opens the settings dialog, and keeps the new settings if there are any.
     void Configure();
