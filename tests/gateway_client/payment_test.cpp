@@ -103,7 +103,7 @@ TEST_F(Payment, AnAnswerWithoutExactlyOneVerdictIsUnreadable) {
         {{"ENUM", ""}, yes},
         {{"FRAUD", ""}, no},
         {{"APPROVAL", ""}},
-        {{"APPROVAL", std::string("Y:ABC123\0N", 11)}},
+        {{"APPROVAL", std::string("Y:ABC123\0N", 10)}},
         {{"APPROVAL", std::string("N\0Y", 3)}},
         {{std::string("APPROVAL\0X", 10), "Y:ABC123456"}},
         {{"ENUM", 0}},
@@ -183,12 +183,14 @@ TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksARefusal) {
 }
 
 // An answer holds at most its verdict, its reference, its time, a fraud text and 25 ESD texts.
+// One with more is no answer that is cut short, of which the verdict would count.
 TEST_F(Payment, AnAnswerWithMoreFieldsThanAPaymentsIsUnreadable) {
     for (const size_t count : {kMaxAnswerFields, kMaxAnswerFields + 1}) {
         SCOPED_TRACE(count);
-        GatewayFields answer = {{"APPROVAL", "Y:ABC123456"}, {"REF", "R1"}};
+        GatewayFields answer = {{"APPROVAL", "N:No funds"}, {"REF", "R1"}};
         while (answer.size() < count) answer.push_back({"X" + std::to_string(answer.size()), 1});
         EXPECT_EQ(ProcessWithAnswer(answer), count > kMaxAnswerFields ? 2503 : 1);
+        EXPECT_EQ(Text(OrderField_Status), count > kMaxAnswerFields ? "" : "DECLINED");
     }
 }
 

@@ -161,7 +161,7 @@ TYPED_TEST(GatewayAnswers, AnAnswerWithoutExactlyOneVerdictApprovesAndDeclinesNo
     }
 
     // More fields than an answer to a payment can hold.
-    GatewayFields overfull = {time, reference, yes};
+    GatewayFields overfull = {time, reference, no};
     for (int i = 0; i < 30; ++i) overfull.push_back({"X" + std::to_string(i), i});
     this->gateway.Answer(overfull);
     this->ExpectFailure(kUnreadable + ChargeWarning("R9"));
