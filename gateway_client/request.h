@@ -7,8 +7,8 @@
 #include "gateway_client/records.h"
 #include "gateway_client/wire/field_codec.h"
 
-// No answer has more fields than that to a payment can hold: its verdict, its reference, its time,
-// a fraud text and the ESD texts of its items. One with more is read no further.
+// No answer holds more fields than one to a payment can: its verdict, its reference, its time, a
+// fraud text and the ESD texts of its items. One with more is read no further.
 constexpr uint32_t kMaxAnswerFields = 6 + kMaxOrderItems;
 
 // A field that is not of the type asked for counts as absent, and so does an empty text. A field's

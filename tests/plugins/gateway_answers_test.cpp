@@ -202,10 +202,18 @@ TYPED_TEST(GatewayAnswers, AnApprovalTakesTheReferenceOfItsOwnTransaction) {
 TYPED_TEST(GatewayAnswers, AReferenceLongerThanTheRecordsFieldReachesTheHostWhole) {
     const std::string reference = "R" + std::string(149, '7');
     this->gateway.Approve("000000123456", reference);
-    EXPECT_EQ(this->Run("Sale", kHeld),
-              (TransactionResults{"Payment Received", reference,
-                                  TypeParam::Identifier(reference, kHeld.orderIdentifier)}));
+    const TransactionResults approved = {"Payment Received", reference,
+                                         TypeParam::Identifier(reference, kHeld.orderIdentifier)};
+    EXPECT_EQ(this->Run("Sale", kHeld), approved);
     EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+    this->gateway.OnlyVisit();
+
+    // Too long for the request's field, it is refused there, and nothing is sent.
+    const TransactionResults captured = this->Run("PostAuthorization", approved);
+    EXPECT_EQ(captured.authorizationCode, reference);
+    EXPECT_NE(captured.additionalInfo.value_or("").find("CC-4040"), std::string::npos);
+    EXPECT_TRUE(this->gateway.Visits().empty());
+    this->Messages();
 }
 
 // A post-authorization or a credit that is not approved names no transaction of its own: the
