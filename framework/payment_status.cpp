@@ -42,8 +42,9 @@ std::string_view PaymentStatus_AfterApproval(TransactionType type) {
 }
 
 bool PaymentStatus_MoneyHasMoved(std::string_view status) {
+    // An order in dispute was paid: the host's proposal for it is a credit.
     return status == kPaymentReceived || status == kPaymentPreauthorized ||
-           status == kPaymentRefunded;
+           status == kPaymentRefunded || status == kPaymentInDispute;
 }
 
 bool TransactionType_StartsTransaction(TransactionType type) {
@@ -53,6 +54,8 @@ bool TransactionType_StartsTransaction(TransactionType type) {
 void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome) {
     if (!outcome.approved && PaymentStatus_MoneyHasMoved(record.status)) return;
     record.status = outcome.status;
+    // The code names the transaction that a later capture or refund is to act on.
+    if (!outcome.approved && !outcome.startsTransaction) return;
     const bool isNew = outcome.approved && outcome.startsTransaction;
     if (isNew) record.isNewTransaction = true;
     if (outcome.reference.empty() && !isNew) return;

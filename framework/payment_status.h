@@ -36,7 +36,8 @@ TransactionType TransactionType_ProposedFor(std::string_view paymentStatus);
 // An order's status once the gateway has approved a transaction of this type.
 std::string_view PaymentStatus_AfterApproval(TransactionType type);
 
-// True for the words of an order on which money has moved: it has been taken, held or paid back.
+// True for the words of an order on which money has moved: it has been taken, held or paid back,
+// or it is in dispute.
 bool PaymentStatus_MoneyHasMoved(std::string_view status);
 
 // A sale or a pre-authorization starts a transaction of its own; the other two act on the one that
@@ -64,7 +65,9 @@ struct SubmitOutcome {
 
 // Brings the record up to date after a Submit. Once money has moved on the order, only an approval
 // changes it: a decline or a failure then says nothing about the money that was taken or held, and
-// must not make the host forget the reference that names it. Where the record does change, the
-// Submit's reference becomes both the code and the identifier; without one, the old ones stay,
-// except after an approval that started a transaction, which an older reference does not name.
+// must not make the host forget the reference that names it. A post-authorization or credit that
+// is not approved never changes the code or the identifier, whatever the status: they name the
+// transaction that it was to act on. Where the record does change, the Submit's reference becomes
+// both the code and the identifier; without one, the old ones stay, except after an approval that
+// started a transaction, which an older reference does not name.
 void PaymentRecord_Take(PaymentRecord& record, const SubmitOutcome& outcome);

@@ -59,24 +59,34 @@ int Order_Validate(const OrderRecord* order);
 // Attaches the connection whatever its state, and succeeds when it is valid.
 int Order_SetConnection(OrderRecord* order, ConnectionRecord* connection);
 
-// Frees the decline text and the ESD texts of the last answer.
+// Frees the reference, the decline text and the ESD texts of the last answer.
 int Order_FreeResponseTexts(OrderRecord* order);
 
 // Validates the order, sends it and waits for the answer, with no retry. Connecting, and each send
 // and receive, wait two minutes at most; past that the call fails as for a cut line.
 //
 // Success means that the gateway answered without an error code; the status tells its verdict, and
-// is empty when it gave none. The decline and ESD texts are this answer's too, but the other answer
-// fields keep an earlier answer's value until a later one sets them. Of a damaged answer, what can
-// be read counts, except that it never approves: a verdict field ("ENUM", "FRAUD", "APPROVAL") of
-// another type, or an approval in an answer that breaks off, gives GatewayCode_UnreadableAnswer.
-// After GatewayCode_ConnectionFailed or GatewayCode_UnreadableAnswer the card may have been charged
-// all the same.
+// is empty when it gave none. The reference, the decline and the ESD texts are this answer's too,
+// but the other answer fields keep an earlier answer's value until a later one sets them. Of a
+// damaged answer, what can be read counts, except that it never approves. An answer whose verdict
+// cannot be told gives GatewayCode_UnreadableAnswer: a verdict field ("ENUM", "FRAUD", "APPROVAL")
+// that came more than once, in another type, empty or with a NUL; an approval beside an error code
+// or a fraud flag, or in an answer that breaks off; an error code that says there is none; a
+// "REF" that is not one whole text, beside a verdict that takes it; too many fields. After
+// GatewayCode_ConnectionFailed or GatewayCode_UnreadableAnswer the card may have been charged all
+// the same, if the request left (Order_RequestLeft).
 int Order_Process(OrderRecord* order);
 
 // 1 when the last Order_Process failed on the gateway's own error code ("ENUM"): the gateway
 // refused the transaction, where every other failure is the client's and tells nothing of it.
 int Order_IsRefused(const OrderRecord* order);
+
+// 1 when the request of the last Order_Process began to go out, whatever came of it.
+int Order_RequestLeft(const OrderRecord* order);
+
+// The whole reference of the last answer, or null. It lasts until the order is next processed,
+// cleared or destroyed.
+const char* Order_GetReference(const OrderRecord* order);
 
 // Texts.
 

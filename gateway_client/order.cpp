@@ -99,6 +99,7 @@ int Order_Destroy(OrderRecord* order) {
 
 int Order_FreeResponseTexts(OrderRecord* order) {
     if (!order) return 0;
+    Mem_Free(std::exchange(order->gatewayReference, nullptr));
     Mem_Free(std::exchange(order->declineText, nullptr));
     for (char*& text : order->esdTexts) Mem_Free(std::exchange(text, nullptr));
     return 1;

@@ -1,6 +1,7 @@
 // A card payment: the order as the gateway wants it, and the gateway's answer back into the order.
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "gateway_client/field_text.h"
 #include "gateway_client/order.h"
@@ -96,16 +97,22 @@ struct PaymentAnswer {
     std::optional<int32_t> errorCode;
     std::optional<int32_t> fraudFlags;
     const char* fraudText;
-    const char* reference;
+    const char* reference;  // only when it came once, whole
     const char* approval;
     std::array<const char*, kMaxOrderItems> esdTexts;
 
-    // "ENUM", "FRAUD" or "APPROVAL" came in another type than the one read here.
-    bool hasMistypedVerdict;
+    // "ENUM", "FRAUD" or "APPROVAL" came more than once, in another type than the one read here,
+    // or as a text that is empty or holds a NUL.
+    bool hasDamagedVerdict;
 
-    // One of them came more than once, whatever the values.
-    bool hasRepeatedVerdict;
+    // "REF" came, but not once as a whole text.
+    bool hasDamagedReference;
 };
+
+// The field came, but not as one whole value of its type.
+bool IsDamaged(const Answer& answer, const char* name, FieldType type) {
+    return answer.Has(name) && !answer.HasOneWhole(name, type);
+}
 
 PaymentAnswer ReadPaymentAnswer(Answer& answer) {
     PaymentAnswer fields = {
@@ -113,7 +120,7 @@ PaymentAnswer ReadPaymentAnswer(Answer& answer) {
         .errorCode = answer.ErrorCode(),
         .fraudFlags = answer.Integer("FRAUD"),
         .fraudText = answer.Text("FS"),
-        .reference = answer.Text("REF"),
+        .reference = answer.HasOneWhole("REF", FieldType_Text) ? answer.Text("REF") : nullptr,
         .approval = answer.Text("APPROVAL"),
     };
     for (int i = 0; i < kMaxOrderItems; ++i) {
@@ -121,11 +128,10 @@ PaymentAnswer ReadPaymentAnswer(Answer& answer) {
         std::snprintf(name.data(), name.size(), "ESD%d", i);
         fields.esdTexts[i] = answer.Text(name.data());
     }
-    fields.hasMistypedVerdict = (!fields.errorCode && answer.Has("ENUM")) ||
-                                (!fields.fraudFlags && answer.Has("FRAUD")) ||
-                                (!fields.approval && answer.Has("APPROVAL"));
-    fields.hasRepeatedVerdict =
-        answer.IsRepeated("ENUM") || answer.IsRepeated("FRAUD") || answer.IsRepeated("APPROVAL");
+    fields.hasDamagedVerdict = IsDamaged(answer, "ENUM", FieldType_Integer) ||
+                               IsDamaged(answer, "FRAUD", FieldType_Integer) ||
+                               IsDamaged(answer, "APPROVAL", FieldType_Text);
+    fields.hasDamagedReference = IsDamaged(answer, "REF", FieldType_Text);
     return fields;
 }
 
@@ -173,35 +179,61 @@ void StoreApproval(OrderRecord& order, std::string_view text, const PaymentAnswe
 }
 
 bool IsApproval(const PaymentAnswer& fields) {
-    return !fields.fraudFlags && fields.approval && fields.approval[0] == 'Y';
+    return fields.approval && fields.approval[0] == 'Y';
 }
 
-// An answer from which the gateway's verdict cannot be told. Its reference, if it brought one, is
-// how the merchant finds the transaction in the gateway's records.
+// The codes that say that there is no error.
+bool IsNoError(int32_t code) {
+    return code == 0 || code == GatewayCode_Ok;
+}
+
+// Gives false when there is no memory for it: the reference names the transaction, so a verdict
+// without it is no verdict that the caller could act on.
+bool StoreReference(OrderRecord& order, const char* reference) {
+    Mem_Free(std::exchange(order.gatewayReference, nullptr));
+    if (!reference) return true;
+    order.gatewayReference = Field_Duplicate(reference);
+    return order.gatewayReference != nullptr;
+}
+
+// An answer from which the gateway's verdict cannot be told. Its reference, if it brought one
+// whole, is how the merchant finds the transaction in the gateway's records.
 int ReportUnreadable(OrderRecord& order, const PaymentAnswer& fields) {
-    if (fields.reference) Field_Store(order.gatewayReference, fields.reference);
+    StoreReference(order, fields.reference);
     return Record_Report(&order, GatewayCode_UnreadableAnswer);
 }
 
+// Which of the verdicts that the answer holds the gateway meant cannot be told, so none counts.
+bool IsContradictory(const PaymentAnswer& fields) {
+    return IsApproval(fields) && (fields.errorCode || fields.fraudFlags);
+}
+
 // The gateway declines with an error code, a fraud flag or an approval text that starts with 'N',
-// and approves with one that starts with 'Y'. Any other answer gives no verdict. The verdict stands
-// even when there is no memory for a text that comes with it.
+// and approves with one that starts with 'Y'. Any other answer gives no verdict, and so does one
+// that gives two. The verdict stands even when there is no memory for a text that comes with it,
+// but for the reference.
 int StoreAnswer(OrderRecord& order, Answer& answer) {
     const PaymentAnswer fields = ReadPaymentAnswer(answer);
     if (fields.time) Field_Store(order.answerTime, fields.time);
-    // Which of two verdicts the gateway meant cannot be told, so neither counts.
-    if (fields.hasRepeatedVerdict) return ReportUnreadable(order, fields);
+    // A damaged verdict field, or a field past the most that an answer holds, may hide a verdict.
+    if (answer.IsOverfull() || fields.hasDamagedVerdict || IsContradictory(fields)) {
+        return ReportUnreadable(order, fields);
+    }
     if (fields.errorCode) {
+        if (IsNoError(*fields.errorCode)) return ReportUnreadable(order, fields);
         order.lastResult = *fields.errorCode;
         order.isRefused = true;
         return 0;
     }
-    // A verdict field of another type, or the part of an answer that could not be read, may hide
-    // a refusal or a fraud flag: such an answer approves nothing.
-    if (fields.hasMistypedVerdict || (IsApproval(fields) && !answer.IsWhole())) {
+    // The part of an answer that could not be read may hide a refusal or a fraud flag: such an
+    // answer approves nothing. Every verdict but the error code hands its reference on, which
+    // must then be the one whole reference that the gateway gave.
+    if ((IsApproval(fields) && !answer.IsWhole()) || fields.hasDamagedReference) {
         return ReportUnreadable(order, fields);
     }
-    if (fields.reference) Field_Store(order.gatewayReference, fields.reference);
+    if (!StoreReference(order, fields.reference)) {
+        return Record_Report(&order, GatewayCode_UnreadableAnswer);
+    }
 
     std::string_view text = fields.approval ? fields.approval : "";
     if (fields.fraudFlags) {
@@ -221,6 +253,7 @@ int StoreAnswer(OrderRecord& order, Answer& answer) {
 int Order_Process(OrderRecord* order) {
     if (!order) return 0;
     order->isRefused = false;
+    order->requestLeft = false;
     if (!order->connection) return Record_Report(order, GatewayCode_NoConnection);
     if (!Record_Report(order, Order_Validate(order))) return 0;
 
@@ -231,10 +264,20 @@ int Order_Process(OrderRecord* order) {
     Request request("payment");
     PutOrder(request, *order);
     Answer answer;
-    if (!Record_Report(order, request.Send(*order->connection, answer))) return 0;
+    const int sent = request.Send(*order->connection, answer);
+    order->requestLeft = answer.RequestLeft();
+    if (!Record_Report(order, sent)) return 0;
     return StoreAnswer(*order, answer);
 }
 
 int Order_IsRefused(const OrderRecord* order) {
     return order && order->isRefused ? 1 : 0;
+}
+
+int Order_RequestLeft(const OrderRecord* order) {
+    return order && order->requestLeft ? 1 : 0;
+}
+
+const char* Order_GetReference(const OrderRecord* order) {
+    return order ? order->gatewayReference : nullptr;
 }

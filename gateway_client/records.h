@@ -127,15 +127,16 @@ struct OrderRecord {
     char approvalCode[20];
     char status[10];
     char approvalText[256];
-    char* declineText;  // owned; null while there is none
-    char gatewayReference[100];
+    char* declineText;               // owned; null while there is none
+    char* gatewayReference;          // owned likewise, and whole: it names the transaction
     char* esdTexts[kMaxOrderItems];  // owned likewise
     int fraudFlags;
 
     OrderExtras extras;
     ConnectionRecord* connection;  // not owned
     int lastResult;
-    bool isRefused;  // the last Order_Process ended on the gateway's own error code
+    bool isRefused;    // the last Order_Process ended on the gateway's own error code
+    bool requestLeft;  // its request may have reached the gateway
 };
 
 // Texts, unless a type is named.

@@ -1,18 +1,24 @@
 #include "gateway_client/request.h"
 
+#include <string_view>
 #include <utility>
 
 #include "base/memory.h"
 #include "gateway_client/exchange/exchange.h"
 
-const void* Answer::Find(const char* name, FieldType type) {
-    int actualType = 0;
-    const void* value = MessageTable_Get(table_.get(), name, &actualType);
-    return Field_KindOfType(actualType) == type ? value : nullptr;
+const MessageField* Answer::Find(const char* name) const {
+    return MessageTable_FindEntry(table_.get(), table_->hashName(name), name);
+}
+
+const void* Answer::Find(const char* name, FieldType type) const {
+    const MessageField* field = Find(name);
+    if (!field || Field_KindOfType(field->type) != type) return nullptr;
+    if (type == FieldType_Text && field->lengths.value == 0) return nullptr;
+    return field->value;
 }
 
 template <typename Number>
-std::optional<Number> Answer::FindNumber(const char* name, FieldType type) {
+std::optional<Number> Answer::FindNumber(const char* name, FieldType type) const {
     const void* value = Find(name, type);
     if (!value) return std::nullopt;
     Number number = 0;
@@ -21,12 +27,14 @@ std::optional<Number> Answer::FindNumber(const char* name, FieldType type) {
 }
 
 bool Answer::Has(const char* name) const {
-    return MessageTable_Get(table_.get(), name, nullptr) != nullptr;
+    return Find(name) != nullptr;
 }
 
-bool Answer::IsRepeated(const char* name) const {
-    const MessageField* field = MessageTable_FindEntry(table_.get(), table_->hashName(name), name);
-    return field && field->timesSet > 1;
+bool Answer::HasOneWhole(const char* name, FieldType type) const {
+    const MessageField* field = Find(name);
+    if (!field || field->timesSet != 1 || !Find(name, type)) return false;
+    return type != FieldType_Text ||
+           std::string_view(static_cast<const char*>(field->value)).size() == field->lengths.value;
 }
 
 const char* Answer::Text(const char* name) {
@@ -59,9 +67,10 @@ int Request::Send(const ConnectionRecord& connection, Answer& answer) {
     if (!buffer || !answer.table_) return GatewayCode_NoMemory;
 
     const int code = Gateway_Exchange(connection.host, connection.port, connection.keyFilePath,
-                                      buffer.get(), connection.transportMode);
+                                      buffer.get(), connection.transportMode, &answer.requestLeft_);
     if (code != GatewayCode_Ok) return code;
 
-    answer.whole_ = WireBuffer_ParseFields(buffer.get(), answer.table_.get());
+    answer.whole_ = WireBuffer_ParseFields(buffer.get(), answer.table_.get(), kMaxAnswerFields,
+                                           &answer.overfull_);
     return GatewayCode_Ok;
 }

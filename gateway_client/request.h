@@ -7,19 +7,24 @@
 #include "gateway_client/records.h"
 #include "gateway_client/wire/field_codec.h"
 
-// A field that is not of the type asked for counts as absent. A field's type is the kind of value
-// that its marker gives (Field_KindOfType).
+// No answer holds more fields than one to a payment can: its verdict, its reference, its time, a
+// fraud text and the ESD texts of its items. One with more is read no further.
+constexpr uint32_t kMaxAnswerFields = 6 + kMaxOrderItems;
+
+// A field that is not of the type asked for counts as absent, and so does an empty text. A field's
+// type is the kind of value that its marker gives (Field_KindOfType).
 class Answer {
 public:
     const char* Text(const char* name);  // null when absent; lasts as long as the answer
     std::optional<int32_t> Integer(const char* name);
     std::optional<float> Float(const char* name);
 
-    // The field is there, whatever its type.
+    // The name came, whatever its value.
     bool Has(const char* name) const;
 
-    // The answer held the name more than once, whatever the types; the value read is the last.
-    bool IsRepeated(const char* name) const;
+    // The name came once, with one value of this type that is all there: a text is not empty and
+    // holds no NUL of its own.
+    bool HasOneWhole(const char* name, FieldType type) const;
 
     // The code with which the gateway refused the request, if it did.
     std::optional<int32_t> ErrorCode() { return Integer("ENUM"); }
@@ -27,16 +32,26 @@ public:
     // It was read to its end: no field can be missing that the gateway sent.
     bool IsWhole() const { return whole_; }
 
+    // It held more than kMaxAnswerFields fields.
+    bool IsOverfull() const { return overfull_; }
+
+    // The request may have reached the gateway, whatever came back. Before it left, nothing of the
+    // exchange can have charged a card.
+    bool RequestLeft() const { return requestLeft_; }
+
 private:
     friend class Request;
 
-    const void* Find(const char* name, FieldType type);
+    const MessageField* Find(const char* name) const;
+    const void* Find(const char* name, FieldType type) const;
 
     template <typename Number>
-    std::optional<Number> FindNumber(const char* name, FieldType type);
+    std::optional<Number> FindNumber(const char* name, FieldType type) const;
 
     MessageTablePtr table_;
     bool whole_ = false;
+    bool overfull_ = false;
+    bool requestLeft_ = false;
 };
 
 // A field that cannot be added spoils the request for good, and Send then refuses it. So a caller
@@ -50,7 +65,8 @@ public:
     void Put(const char* name, float value) { Add(name, &value, FieldType_Float); }
     void Put(const char* name, double value) { Add(name, &value, FieldType_Double); }
 
-    // Gives a GatewayCode, and with GatewayCode_Ok the answer. A request is sent once.
+    // Gives a GatewayCode, and with GatewayCode_Ok the answer; whether the request left, in any
+    // case. A request is sent once.
     int Send(const ConnectionRecord& connection, Answer& answer);
 
 private:

@@ -159,11 +159,19 @@ inline std::optional<std::string> Gateway_RefuseAmountText(std::string_view fiel
     return Gateway_Refusal(code, field, must, "\"" + shown + "\"");
 }
 
-// What the merchant must be told, after the words for a failure, when the gateway may have taken
-// the request all the same: after a cut line or an answer without a verdict that can be told. The
-// answer's reference, if it brought one, is what the gateway's records know the transaction by.
-inline std::string Error_ChargeWarning(int code, const std::string& reference) {
+// The whole reference of the order's last answer, empty when it brought none.
+inline std::string Order_GetWholeReference(const OrderRecord* order) {
+    const char* reference = Order_GetReference(order);
+    return reference ? reference : "";
+}
+
+// What the merchant must be told, after the words for a failure of a payment, of whether the card
+// may have been charged: after a cut line or an answer without a verdict that can be told, the
+// gateway may have taken the request all the same, unless it never left. The answer's reference, if
+// it brought one, is what the gateway's records know the transaction by.
+inline std::string Error_ChargeWarning(int code, bool requestLeft, const std::string& reference) {
     if (code != GatewayCode_ConnectionFailed && code != GatewayCode_UnreadableAnswer) return {};
+    if (!requestLeft) return " Nothing was sent, so the card was not charged.";
     const std::string named = reference.empty() ? "" : "for reference " + reference + " ";
     return " The card may have been charged: look " + named +
            "in the gateway's records before you submit again.";

@@ -1,5 +1,6 @@
 #include "gateway_client/exchange/credentials.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -22,6 +23,36 @@ int LoadLocalChain(SslContext* context, const KeyFileBlocks& blocks) {
     return isTolerated ? 0 : result;
 }
 
+// A number as the magnitude that it is, whatever zeros lead it.
+ByteView Magnitude(const ByteItem& number) {
+    ByteView bytes = number.View();
+    while (!bytes.empty() && bytes.front() == 0) bytes = bytes.subspan(1);
+    return bytes;
+}
+
+bool AreEqual(const ByteItem& a, const ByteItem& b) {
+    return std::ranges::equal(Magnitude(a), Magnitude(b));
+}
+
+// The merchant's certificate comes first in the file. A key that is not the one of its public key
+// could sign nothing that the gateway would take.
+int CheckKeyIsTheCertificates(KeyObject* key, const KeyFileBlocks& blocks) {
+    const KeyFileEntry* block = blocks.First(KeyFileLabel_Certificate);
+    if (!block) return SslError_NoPrivateKey;
+    CertificateRecord certificate = {};
+    const ScopeGuard freeCertificate([&] { CertificateRecord_Free(&certificate); });
+    RETURN_IF_ERROR(CertError_ToSsl(X509_DecodeDer(&block->value, &certificate)));
+
+    const RsaPublicKeyInfo* published = nullptr;
+    const RsaPrivateKeyInfo* held = nullptr;
+    RETURN_IF_ERROR(ToolkitError_ToSsl(
+        KeyObject_GetInfo(&published, certificate.publicKey, KeyInfo_RsaPublic)));
+    RETURN_IF_ERROR(ToolkitError_ToSsl(KeyObject_GetInfo(&held, key, KeyInfo_RsaPrivateCrt)));
+    const bool matches = AreEqual(published->modulus, held->modulus) &&
+                         AreEqual(published->publicExponent, held->publicExponent);
+    return matches ? 0 : SslError_NoPrivateKey;
+}
+
 int LoadPrivateKey(SslContext* context, const KeyFileBlocks& blocks) {
     const KeyFileEntry* block = blocks.First(KeyFileLabel_RsaPrivateKey);
     if (!block) return SslError_NoPrivateKey;
@@ -31,6 +62,7 @@ int LoadPrivateKey(SslContext* context, const KeyFileBlocks& blocks) {
     OwnedKey key;
     RETURN_IF_ERROR(ToolkitError_ToSsl(KeyObject_Create(key.Address())));
     RETURN_IF_ERROR(CertError_ToSsl(Rsa_DecodePrivateKey(tree.get(), key)));
+    RETURN_IF_ERROR(CheckKeyIsTheCertificates(key, blocks));
     return SslContext_SetPrivateKey(context, key.Address());
 }
 

@@ -35,7 +35,8 @@ int Ssl_LoadTrustedRoots(SslContext* context, const char* path);
 
 // Sets the own chain and the private key, the file's first RSA PRIVATE KEY block. A chain that has
 // expired, has no root or is badly signed is taken all the same: that is for the gateway to judge.
-// A file that cannot be read as a key file gives SslError_NoPrivateKey.
+// A file that cannot be read as a key file, or whose key is not that of its first certificate (by
+// modulus and public exponent), gives SslError_NoPrivateKey.
 int Ssl_LoadIdentity(SslContext* context, const char* path);
 
 // The same two from blocks that were read before: the exchange reads the file once for both.

@@ -39,12 +39,16 @@ bool AnnounceMode(const Link& link, uint8_t mode) {
     return Socket_Send(link.ref.socket, {&mode, 1}) == 1;
 }
 
-bool TradeFrames(const Link& link, const WireBuffer& request, SslsFrame& header, uint8_t*& answer) {
+// From the first byte of the frame on, the request may have reached the gateway.
+bool TradeFrames(const Link& link, const WireBuffer& request, SslsFrame& header, uint8_t*& answer,
+                 bool& requestLeft) {
     if (SslContext* context = link.context.get()) {
-        return Ssl_Handshake(context) == 0 &&
-               SslsFrame_Send(context, &header, request.data, request.length) &&
+        if (Ssl_Handshake(context) != 0) return false;
+        requestLeft = true;
+        return SslsFrame_Send(context, &header, request.data, request.length) &&
                SslsFrame_Receive(context, &header, &answer);
     }
+    requestLeft = true;
     return SslsFrame_SendPlain(link.ref, &header, request.data, request.length) &&
            SslsFrame_ReceivePlain(link.ref, &header, &answer);
 }
@@ -52,7 +56,10 @@ bool TradeFrames(const Link& link, const WireBuffer& request, SslsFrame& header,
 }  // namespace
 
 int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, WireBuffer* buffer,
-                     TransportMode mode) {
+                     TransportMode mode, bool* requestLeft) {
+    bool unasked = false;
+    bool& left = requestLeft ? *requestLeft : unasked;
+    left = false;
     if (!buffer) return GatewayCode_ConnectionFailed;
     Winsock_Start();  // a failure shows when the connection is made
 
@@ -69,7 +76,8 @@ int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, W
     // Only an empty answer is not adopted, and that has no block to free.
     SslsFrame header = kRequestFrame;
     uint8_t* answer = nullptr;
-    const bool answered = AnnounceMode(link, mode) && TradeFrames(link, *buffer, header, answer) &&
+    const bool answered = AnnounceMode(link, mode) &&
+                          TradeFrames(link, *buffer, header, answer, left) &&
                           WireBuffer_Adopt(buffer, answer, header.length);
     return answered ? GatewayCode_Ok : GatewayCode_ConnectionFailed;
 }

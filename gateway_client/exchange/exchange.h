@@ -12,5 +12,9 @@
 // GatewayCode_ConnectionFailed; after a failure the buffer still holds the request. A gateway that
 // does not take the connection, or falls silent on it, for kGatewayWaitMilliseconds gives the same
 // codes as one that refuses it or cuts it.
+//
+// `requestLeft`, which may be null, tells whether the request began to go out: until then, with
+// the handshake failed or the gateway's certificate refused, the gateway has nothing that it could
+// act on.
 int Gateway_Exchange(const char* host, uint16_t port, const char* keyFilePath, WireBuffer* buffer,
-                     TransportMode mode);
+                     TransportMode mode, bool* requestLeft = nullptr);

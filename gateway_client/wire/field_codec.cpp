@@ -42,13 +42,14 @@ bool ReadNumber(WireBuffer* buffer, int (*read)(WireBuffer*, Number*), void*& va
     return value != nullptr;
 }
 
-bool ReadValue(WireBuffer* buffer, int kind, void*& value) {
+bool ReadValue(WireBuffer* buffer, int kind, void*& value, uint32_t& textLength) {
     switch (kind) {
         case FieldType_Text: {
             char* text = nullptr;
-            if (!WireBuffer_ReadString(buffer, &text)) return false;
-            value = text;
-            return true;
+            if (!WireBuffer_ReadString(buffer, &text, &textLength)) return false;
+            // An empty text is one terminator.
+            value = text ? text : Mem_NewArray<char>(1).release();
+            return value != nullptr;
         }
         case FieldType_Double:  // a kind only in the variant that has doubles
             if constexpr (kHasDoubles) return ReadNumber(buffer, WireBuffer_ReadDouble, value);
@@ -82,7 +83,8 @@ int WireBuffer_PutField(WireBuffer* buffer, const char* name, const void* value,
     return written;
 }
 
-int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, int* outType) {
+int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, int* outType,
+                         FieldLengths* outLengths) {
     if (!outName || !outValue) return 0;
     *outName = nullptr;
     *outValue = nullptr;
@@ -90,26 +92,36 @@ int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, in
     // Only the value's marker tells the type.
     uint8_t marker = 0;
     char* text = nullptr;
+    FieldLengths lengths = {};
     if (!WireBuffer_ReadBytes(buffer, &marker, sizeof marker)) return 0;
-    if (!WireBuffer_ReadString(buffer, &text) || !text) return 0;
+    if (!WireBuffer_ReadString(buffer, &text, &lengths.name) || !text) return 0;
     MemPtr<char[]> name(text);
 
     if (!WireBuffer_ReadBytes(buffer, &marker, sizeof marker)) return 0;
     if (outType) *outType = marker & kTypeMask;
-    if (!ReadValue(buffer, Field_KindOfType(marker & kTypeMask), *outValue)) return 0;
-
-    if (*outValue) *outName = name.release();
+    if (!ReadValue(buffer, Field_KindOfType(marker & kTypeMask), *outValue, lengths.value)) {
+        return 0;
+    }
+    if (outLengths) *outLengths = lengths;
+    *outName = name.release();
     return 1;
 }
 
-int WireBuffer_ParseFields(WireBuffer* buffer, MessageTable* table) {
+int WireBuffer_ParseFields(WireBuffer* buffer, MessageTable* table, uint32_t maxFields,
+                           bool* overfull) {
     if (!buffer || !table) return 0;
-    while (buffer->readPosition != buffer->length) {
+    if (overfull) *overfull = false;
+    for (uint32_t count = 0; buffer->readPosition != buffer->length; ++count) {
+        if (count == maxFields) {
+            if (overfull) *overfull = true;
+            return 0;
+        }
         char* name = nullptr;
         void* value = nullptr;
         int type = 0;
-        if (!WireBuffer_ReadField(buffer, &name, &value, &type)) return 0;
-        if (value && !MessageTable_Set(table, name, value, type)) return 0;
+        FieldLengths lengths = {};
+        if (!WireBuffer_ReadField(buffer, &name, &value, &type, &lengths)) return 0;
+        if (!MessageTable_Set(table, name, value, type, &lengths)) return 0;
     }
     return 1;
 }

@@ -18,9 +18,14 @@ int Field_KindOfType(int type);
 // variant that sends none.
 int WireBuffer_PutField(WireBuffer* buffer, const char* name, const void* value, int type);
 
-// The name and the value are blocks for Mem_Free. Both are null after a failure, and also for an
-// empty text, which counts as no field. `outType` may be null.
-int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, int* outType);
+// The name and the value are blocks for Mem_Free, both null after a failure. A text, and the name,
+// are the bytes that came, NULs included, then a terminator; `outLengths` tells how many bytes
+// came. An empty text is a value too, for a field is there when its name came. `outType` and
+// `outLengths` may be null.
+int WireBuffer_ReadField(WireBuffer* buffer, char** outName, void** outValue, int* outType,
+                         FieldLengths* outLengths = nullptr);
 
-// Stores every unread field. After a failure the table holds the fields that came before it.
-int WireBuffer_ParseFields(WireBuffer* buffer, MessageTable* table);
+// Stores every unread field. After a failure the table holds the fields that came before it. A
+// message of more than `maxFields` fields is read no further: it fails, with `overfull` set.
+int WireBuffer_ParseFields(WireBuffer* buffer, MessageTable* table, uint32_t maxFields = UINT32_MAX,
+                           bool* overfull = nullptr);

@@ -44,18 +44,26 @@ void DrainBuckets(MessageField** buckets, int count, Take take) {
     Mem_Free(buckets);
 }
 
+uint32_t LengthOf(const char* text) {
+    return static_cast<uint32_t>(std::string_view(text).size());
+}
+
+uint32_t TextLengthOf(const void* value, int type) {
+    return type & FieldType_Text ? LengthOf(static_cast<const char*>(value)) : 0;
+}
+
 }  // namespace
 
-uint32_t MessageTable_HashName(const char* name) {
+uint32_t MessageTable_HashName(std::string_view name) {
     uint32_t hash = 0;
-    for (const char character : std::string_view(name)) {
+    for (const char character : name) {
         hash = hash * kHashMultiplier + static_cast<int8_t>(ToLower(character));
     }
     return hash;
 }
 
-bool MessageTable_NamesEqual(const char* a, const char* b) {
-    return std::ranges::equal(std::string_view(a), std::string_view(b), {}, ToLower, ToLower);
+bool MessageTable_NamesEqual(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, {}, ToLower, ToLower);
 }
 
 MessageTable* MessageTable_Create(const MessageTableParameters* parameters) {
@@ -78,9 +86,10 @@ void MessageTable_Free(MessageTable* table) {
     Mem_Delete(table);
 }
 
-MessageField* MessageTable_FindEntry(const MessageTable* table, uint32_t hash, const char* name) {
+MessageField* MessageTable_FindEntry(const MessageTable* table, uint32_t hash,
+                                     std::string_view name) {
     for (MessageField* field = BucketOf(*table, hash); field; field = field->next) {
-        if (field->hash == hash && table->namesEqual(field->name, name)) return field;
+        if (field->hash == hash && table->namesEqual(field->Name(), name)) return field;
     }
     return nullptr;
 }
@@ -93,28 +102,40 @@ int MessageTable_Grow(MessageTable* table) {
 }
 
 MessageField* MessageTable_Insert(MessageTable* table, uint32_t hash, char* name, void* value,
-                                  int type) {
+                                  int type, FieldLengths lengths) {
     // A table that cannot grow only gets longer chains.
     if (table->entryCount >= table->growThreshold) MessageTable_Grow(table);
 
     auto* field = Mem_New<MessageField>();
     if (!field) return nullptr;
-    *field = {.hash = hash, .name = name, .value = value, .type = type, .timesSet = 1};
+    *field = {.hash = hash,
+              .name = name,
+              .value = value,
+              .type = type,
+              .timesSet = 1,
+              .lengths = lengths};
     Link(*table, field);
     ++table->entryCount;
     return field;
 }
 
-MessageField* MessageTable_Set(MessageTable* table, char* name, void* value, int type) {
+MessageField* MessageTable_Set(MessageTable* table, char* name, void* value, int type,
+                               const FieldLengths* lengths) {
     MessageField* field = nullptr;
     if (value) {
-        const uint32_t hash = table->hashName(name);
-        field = MessageTable_FindEntry(table, hash, name);
+        const FieldLengths given =
+            lengths ? *lengths
+                    : FieldLengths{.name = LengthOf(name), .value = TextLengthOf(value, type)};
+        const std::string_view key(name, given.name);
+        const uint32_t hash = table->hashName(key);
+        field = MessageTable_FindEntry(table, hash, key);
         if (field) {
             std::swap(field->value, value);
             field->type = type;
+            field->lengths.value = given.value;
             ++field->timesSet;
-        } else if (MessageField* added = MessageTable_Insert(table, hash, name, value, type)) {
+        } else if (MessageField* added =
+                       MessageTable_Insert(table, hash, name, value, type, given)) {
             return added;
         }
     }
@@ -124,7 +145,7 @@ MessageField* MessageTable_Set(MessageTable* table, char* name, void* value, int
     return field;
 }
 
-void* MessageTable_Get(const MessageTable* table, const char* name, int* outType) {
+void* MessageTable_Get(const MessageTable* table, std::string_view name, int* outType) {
     const MessageField* field = MessageTable_FindEntry(table, table->hashName(name), name);
     if (!field) return nullptr;
     if (outType) *outType = field->type;

@@ -106,11 +106,12 @@ int WireBuffer_PutString(WireBuffer* buffer, const char* text) {
     return 0;
 }
 
-int WireBuffer_ReadString(WireBuffer* buffer, char** out) {
+int WireBuffer_ReadString(WireBuffer* buffer, char** out, uint32_t* outLength) {
     if (!out) return 0;
     *out = nullptr;
     uint32_t length = 0;
     if (!WireBuffer_ReadU32(buffer, &length) || !WireBuffer_CanRead(buffer, length)) return 0;
+    if (outLength) *outLength = length;
     if (length == 0) return 1;
 
     *out = Mem_NewArray<char>(size_t{length} + 1).release();

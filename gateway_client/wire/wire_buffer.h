@@ -47,6 +47,7 @@ int WireBuffer_PutDouble(WireBuffer* buffer, double value);
 int WireBuffer_ReadDouble(WireBuffer* buffer, double* out);
 
 // A 32-bit length and that many bytes. A null text is written as an empty one, and an empty one is
-// read as null; any other is read into a zero-terminated block for Mem_Free.
+// read as null; any other is read into a block for Mem_Free, with a terminator after its bytes.
+// `outLength`, which may be null, receives their count.
 int WireBuffer_PutString(WireBuffer* buffer, const char* text);
-int WireBuffer_ReadString(WireBuffer* buffer, char** out);
+int WireBuffer_ReadString(WireBuffer* buffer, char** out, uint32_t* outLength = nullptr);

@@ -23,19 +23,21 @@ void FillOrder(OrderRecord* order, const BexlowPayment& payment, const WipedText
 }
 
 BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
-    const std::string reference = Order_GetText(order, OrderField_GatewayReference);
+    const std::string reference = Order_GetWholeReference(order);
+    const bool startsTransaction = TransactionType_StartsTransaction(type);
     if (Order_GetText(order, OrderField_Status) == kStatusApproved) {
         return {.message = "Transaction approved!",
                 .approved = true,
                 .paymentStatus = std::string(PaymentStatus_AfterApproval(type)),
                 .reference = reference,
-                .startsTransaction = TransactionType_StartsTransaction(type)};
+                .startsTransaction = startsTransaction};
     }
     const std::string reason = Order_GetText(order, OrderField_DeclineText);
     return {.message = "Transaction declined!\n" + reason,
             .paymentStatus = std::string(kPaymentDeclined),
             .reference = reference,
-            .errorText = reason};
+            .errorText = reason,
+            .startsTransaction = startsTransaction};
 }
 
 // A failure is no verdict: whatever the gateway did, it did not decline.
@@ -46,8 +48,9 @@ BexlowOutcome OutcomeOfFailure(const std::string& error) {
 
 BexlowOutcome OutcomeOfFailure(OrderRecord* order) {
     const int code = Order_GetLastError(order);
-    const std::string reference = Order_GetText(order, OrderField_GatewayReference);
-    return OutcomeOfFailure(Error_Text(code) + Error_ChargeWarning(code, reference));
+    return OutcomeOfFailure(Error_Text(code) + Error_ChargeWarning(code,
+                                                                   Order_RequestLeft(order) != 0,
+                                                                   Order_GetWholeReference(order)));
 }
 
 // The gateway's own error code is its refusal of the transaction, which is a decline.

@@ -73,7 +73,9 @@ void CBexlowPaymentGateway::Transact(const HostRequest& request, const HostResul
     PaymentRecord held = {.status = request.paymentStatus,
                           .authorizationCode = request.authorizationCode};
     BexlowOutcome_Record(dialog.Outcome(), held);
-    HostResults_HandBack(host, held);
+    // The host may keep a value of its own in the order identifier, which Bexlow leaves alone.
+    HostResults_HandBack({host.paymentStatus, host.authorizationCode, nullptr, host.additionalInfo},
+                         held);
     Bstr_Clear(host.additionalInfo);
     if (const std::string error = dialog.GetErrorText(); !error.empty()) {
         Bstr_Return(host.additionalInfo, "Bexlow transaction error.\r\n" + error);

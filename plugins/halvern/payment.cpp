@@ -53,6 +53,20 @@ void ReadOrder(const OrderFields& fields, GatewayTransaction::Order& order) {
     if (order.billTo.name == " ") order.billTo.name = "Not Supplied";
 }
 
+// What the Submit came to, and, once the dialog has approved more than one transaction, each of
+// them: the money of every one was taken or held, though the host keeps one reference.
+void SetAdditionalInfo(HalvernResults& results, std::string text) {
+    if (results.approvals.size() > 1) {
+        std::string named;
+        for (const auto& [type, reference] : results.approvals) {
+            named += (named.empty() ? "" : ", ") + std::string(type) + " " +
+                     (reference.empty() ? "without a reference" : reference);
+        }
+        text += (text.empty() ? "" : "\r\n") + ("Approved in this dialog: " + named + ".");
+    }
+    results.additionalInfo = std::move(text);
+}
+
 std::string_view StatusAfter(TransactionType type, const GatewayTransaction::Answer& answer) {
     if (answer.IsApproved()) return PaymentStatus_AfterApproval(type);
     return type == TransactionType_PostAuthorization ? kPaymentNotReceivedYet : kPaymentDeclined;
@@ -101,11 +115,14 @@ void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
     PaymentRecord_Take(results.payment,
                        {answer.IsApproved(), StatusAfter(type, answer), answer.reference,
                         TransactionType_StartsTransaction(type)});
-    results.additionalInfo = answer.declineText;
-    if (results.additionalInfo.ends_with('\n')) results.additionalInfo.pop_back();
+    if (answer.IsApproved())
+        results.approvals.emplace_back(kTransactionTypeNames[type], answer.reference);
+    std::string text = answer.declineText;
+    if (text.ends_with('\n')) text.pop_back();
+    SetAdditionalInfo(results, std::move(text));
 }
 
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage) {
     PaymentRecord_Take(results.payment, {.status = kPaymentNotReceivedYet});
-    results.additionalInfo = errorMessage;
+    SetAdditionalInfo(results, errorMessage);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/order_fields.h"
 #include "framework/payment_status.h"
@@ -20,6 +22,10 @@ struct HalvernPayment {
 struct HalvernResults {
     PaymentRecord payment;
     std::string additionalInfo;
+
+    // Every transaction that the dialog had approved, by the name of its type and its reference:
+    // the code names only one of them.
+    std::vector<std::pair<std::string_view, std::string>> approvals;
 };
 
 // The month as the gateway takes it: "7" gives "07".
@@ -31,7 +37,8 @@ WipedText PadExpiryMonth(std::string_view month);
 bool HalvernPayment_Prepare(const HalvernPayment& payment, TransactionType type,
                             const std::string& orderId, GatewayTransaction& transaction);
 
-// The payment follows PaymentRecord_Take; the additional information tells what the Submit came to.
+// The payment follows PaymentRecord_Take; the additional information tells what the Submit came to,
+// and names each approval once the dialog has had more than one.
 void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
                                const GatewayTransaction::Answer& answer);
 void HalvernResults_TakeFailure(HalvernResults& results, const std::string& errorMessage);

@@ -71,8 +71,8 @@ void GatewayTransaction_SetLibraryError(GatewayTransaction& transaction, int rec
     transaction.errorMessage = Error_Text(code);
     // Only the order is a payment; a query that fails comes before it.
     if (recordKind == RecordKind_Order) {
-        const std::string reference =
-            Order_GetText(transaction.records.order, OrderField_GatewayReference);
-        transaction.errorMessage += Error_ChargeWarning(code, reference);
+        const OrderRecord* order = transaction.records.order;
+        transaction.errorMessage += Error_ChargeWarning(code, Order_RequestLeft(order) != 0,
+                                                        Order_GetWholeReference(order));
     }
 }

@@ -121,7 +121,14 @@ TEST(PaymentRecord, OnceMoneyHasMovedOnlyAnApprovalChangesIt) {
         SubmitOutcome outcome;
         PaymentRecord after;
     } cases[] = {
-        {held, {false, "Payment Declined", "R2"}, {"Payment Declined", "R2", "R2"}},
+        {held, {false, "Payment Declined", "R2", true}, {"Payment Declined", "R2", "R2"}},
+        // A follow-up that is not approved leaves the reference of the transaction it was for.
+        {held, {false, "Payment Declined", "R2"}, {"Payment Declined", "A1", "O1"}},
+        {{"", "P1"}, {false, "Payment Not Received Yet", "D2"}, {"Payment Not Received Yet", "P1"}},
+        {{"In Dispute", "A1", "O1"}, {false, "Payment Declined", "D1"}, {"In Dispute", "A1", "O1"}},
+        {{"In Dispute", "A1", "O1"},
+         {false, "Payment Not Received Yet", ""},
+         {"In Dispute", "A1", "O1"}},
         {held, {false, "Payment Not Received Yet", ""}, {"Payment Not Received Yet", "A1", "O1"}},
         {{"payment received", "R0"}, {false, "Payment Declined", ""}, {"Payment Declined", "R0"}},
         {{"Payment Preauthorized", "P1", "P1"},

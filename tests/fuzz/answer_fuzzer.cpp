@@ -21,36 +21,63 @@ class JudgesReading {
 public:
     explicit JudgesReading(ByteView message) : rest_(message) {
         bool isReadable = true;
-        while (isReadable && !rest_.empty()) isReadable = ReadField();
+        for (size_t count = 0; isReadable && !rest_.empty(); ++count) {
+            isOverfull_ = count == kMostFields;
+            isReadable = !isOverfull_ && ReadField();
+        }
         isWhole_ = isReadable;
     }
 
-    // An answer may approve only when it was read to its end and holds one "APPROVAL", a text that
-    // starts with 'Y', and no "ENUM" and no "FRAUD" at all. It may decline only when it holds one
-    // "APPROVAL", a text that starts with 'N', and no "ENUM" and no "FRAUD"; and it may flag fraud
-    // only when it holds one "FRAUD" and no "ENUM" and no second "APPROVAL"; and it may refuse
-    // with the gateway's error code only when it holds one "ENUM", an integer, and no second
-    // "FRAUD" or "APPROVAL". Names are texts, which end at a zero byte, and are compared without
-    // regard to letter case; an empty text counts as no field, as the wire's rules say.
-    bool MayApprove() const { return isWhole_ && HoldsOnly(approvals_, 'Y'); }
-    bool MayDecline() const { return HoldsOnly(approvals_, 'N'); }
-    bool MayFlagFraud() const { return enums_ == 0 && frauds_ == 1 && approvals_.size() <= 1; }
-    bool MayRefuse() const {
-        return enums_ == 1 && isIntegerEnum_ && frauds_ <= 1 && approvals_.size() <= 1;
+    // A verdict field ("APPROVAL", "ENUM", "FRAUD") counts only when its name came once, with a
+    // value of its type that is all there: an "APPROVAL" a text without NUL that is not empty, the
+    // other two integers. Where one came otherwise, or the answer held more than kMostFields
+    // fields, nothing counts. An approval, a text that starts with 'Y', may stand only alone, and
+    // in an answer that was read to its end. A refusal by error code needs a code other than 0 and
+    // 1, and beside it may stand a fraud flag or an "APPROVAL" that starts with 'N'; a fraud flag
+    // likewise. A decline needs an "APPROVAL" that starts with 'N' alone. Every verdict but the
+    // error code takes the reference, which must then be absent or one whole text. Names are all
+    // the bytes that came, compared without regard to letter case.
+    bool MayApprove() const {
+        return isWhole_ && Counts() && Approval() == 'Y' && enum_.count == 0 && fraud_.count == 0 &&
+               reference_.Fits();
     }
+    bool MayDecline() const {
+        return Counts() && Approval() == 'N' && enum_.count == 0 && fraud_.count == 0 &&
+               reference_.Fits();
+    }
+    bool MayFlagFraud() const {
+        return Counts() && fraud_.count == 1 && enum_.count == 0 && Approval() != 'Y' &&
+               reference_.Fits();
+    }
+    bool MayRefuse() const {
+        return Counts() && enum_.count == 1 && enumValue_ != 0 && enumValue_ != 1 &&
+               Approval() != 'Y';
+    }
+
+    // The one whole reference, if it came.
+    std::optional<std::string_view> Reference() const { return reference_.text; }
 
 private:
     static constexpr uint8_t kText = 4, kFloat = 2, kInteger = 1;
+    static constexpr size_t kMostFields = 31;
 
-    // The first character of each "APPROVAL" text, or 0 for an "APPROVAL" of another type.
-    using Approvals = std::vector<char>;
+    // What came under one name.
+    struct Seen {
+        int count = 0;
+        bool isWhole = false;  // of the last
+        std::optional<std::string_view> text;
 
-    bool HoldsOnly(const Approvals& approvals, char verdict) const {
-        return enums_ == 0 && frauds_ == 0 && approvals == Approvals{verdict};
+        bool Fits() const { return count == 0 || (count == 1 && isWhole); }
+    };
+
+    bool Counts() const {
+        return !isOverfull_ && approval_.Fits() && enum_.Fits() && fraud_.Fits();
     }
 
+    // The first character of the "APPROVAL", or 0.
+    char Approval() const { return approval_.count == 1 ? approval_.text->front() : 0; }
+
     static bool NameIs(std::string_view name, std::string_view wanted) {
-        name = name.substr(0, name.find('\0'));
         return name.size() == wanted.size() &&
                std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
                    return std::toupper(static_cast<unsigned char>(a)) == b;
@@ -64,12 +91,15 @@ private:
         return taken;
     }
 
+    static uint32_t BigEndian(ByteView bytes) {
+        return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
+               bytes[3];
+    }
+
     std::optional<std::string_view> TakeText() {
         const std::optional<ByteView> length = Take(4);
         if (!length) return std::nullopt;
-        const uint32_t count = uint32_t{(*length)[0]} << 24 | uint32_t{(*length)[1]} << 16 |
-                               uint32_t{(*length)[2]} << 8 | (*length)[3];
-        const std::optional<ByteView> text = Take(count);
+        const std::optional<ByteView> text = Take(BigEndian(*length));
         if (!text) return std::nullopt;
         return Bytes_AsText(*text);
     }
@@ -85,36 +115,43 @@ private:
         return (marker & (kFloat | kInteger)) ? 4 : 0;
     }
 
+    static void Note(Seen& seen, bool isWhole, std::optional<std::string_view> text) {
+        ++seen.count;
+        seen.isWhole = isWhole;
+        seen.text = isWhole ? text : std::nullopt;
+    }
+
     bool ReadField() {
         std::optional<std::string_view> name;
         std::optional<ByteView> marker;
         if (!Take(1) || !(name = TakeText()) || name->empty() || !(marker = Take(1))) return false;
 
-        char first = 0;
-        if ((*marker)[0] & kText) {
-            const std::optional<std::string_view> text = TakeText();
-            if (!text) return false;
-            if (text->empty()) return true;
-            first = text->front();
+        const uint8_t type = (*marker)[0];
+        std::optional<std::string_view> text;
+        std::optional<ByteView> number;
+        if (type & kText) {
+            if (!(text = TakeText())) return false;
         } else {
-            const size_t size = NumberSize((*marker)[0]);
-            if (size == 0 || !Take(size)) return false;
+            const size_t size = NumberSize(type);
+            if (size == 0 || !(number = Take(size))) return false;
         }
-        if (NameIs(*name, "APPROVAL")) approvals_.push_back(first);
+        const bool isWholeText = text && !text->empty() && text->find('\0') == text->npos;
+        const bool isInteger = (type & (kText | kDouble | kFloat | kInteger)) == kInteger;
+        if (NameIs(*name, "APPROVAL")) Note(approval_, isWholeText, text);
+        if (NameIs(*name, "REF")) Note(reference_, isWholeText, text);
+        if (NameIs(*name, "FRAUD")) Note(fraud_, isInteger, std::nullopt);
         if (NameIs(*name, "ENUM")) {
-            ++enums_;
-            isIntegerEnum_ = ((*marker)[0] & (kText | kDouble | kFloat | kInteger)) == kInteger;
+            Note(enum_, isInteger, std::nullopt);
+            if (isInteger) enumValue_ = static_cast<int32_t>(BigEndian(*number));
         }
-        if (NameIs(*name, "FRAUD")) ++frauds_;
         return true;
     }
 
     ByteView rest_;
     bool isWhole_ = false;
-    Approvals approvals_;
-    int enums_ = 0;
-    bool isIntegerEnum_ = false;
-    int frauds_ = 0;
+    bool isOverfull_ = false;
+    Seen approval_, enum_, fraud_, reference_;
+    int32_t enumValue_ = 0;
 };
 
 void Pay(ConnectionRecord* connection, int chargeType) {
@@ -143,6 +180,12 @@ void Pay(ConnectionRecord* connection, int chargeType) {
     }
     if (Order_IsRefused(order)) {
         Fuzz_Require(!answered && judge.MayRefuse(), "only an error code refuses");
+    }
+    if (!status.empty()) {
+        const char* reference = Order_GetReference(order);
+        Fuzz_Require(judge.Reference() ==
+                         (reference ? std::optional<std::string_view>(reference) : std::nullopt),
+                     "a verdict hands on the one whole reference");
     }
     char text[1024];
     Order_GetField(order, OrderField_DeclineText, text, sizeof text);
@@ -180,7 +223,9 @@ ByteVector Encode(std::initializer_list<SeedField> fields) {
 }  // namespace
 
 // Takes the place of the exchange over the network.
-int Gateway_Exchange(const char*, uint16_t, const char*, WireBuffer* buffer, TransportMode) {
+int Gateway_Exchange(const char*, uint16_t, const char*, WireBuffer* buffer, TransportMode,
+                     bool* requestLeft) {
+    if (requestLeft) *requestLeft = true;
     if (answer.empty()) return GatewayCode_ConnectionFailed;
     auto copy = Mem_NewArray<uint8_t>(answer.size());
     Mem_Copy(copy.get(), answer.data(), answer.size());
@@ -212,5 +257,9 @@ std::vector<ByteVector> Fuzz_Seeds() {
         Encode({{"ENUM", &number, FieldType_Integer}}),
         Encode({{"APPROVAL", "Y:ABCDEF123"}, {"FRAUD", "256"}, {"ENUM", &amount, FieldType_Float}}),
         Encode({{"TAX", &amount, FieldType_Float}, {"SHIPPING", &amount, FieldType_Float}}),
+        Encode({{"REF", "R1"},
+                {"APPROVAL", "N:No funds"},
+                {"ENUM", &number, FieldType_Integer},
+                {"ref", "R2"}}),
     };
 }

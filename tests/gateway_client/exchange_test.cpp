@@ -42,7 +42,7 @@ TEST_F(Exchange, PaysOverSslWithTheMerchantsCertificate) {
     ASSERT_EQ(Process(), 1);
     EXPECT_EQ(Text(OrderField_Status), "APPROVED");
     EXPECT_EQ(Text(OrderField_ApprovalCode), "123456");
-    EXPECT_EQ(heap.liveBlocks, 0);
+    EXPECT_EQ(heap.liveBlocks, 1);  // the reference, which the order keeps
     EXPECT_LE(heap.peakBytes + sizeof *order_ + sizeof *connection_, 256 * 1024U);
 
     const GatewayVisit visit = gateway_.OnlyVisit();
@@ -70,11 +70,15 @@ TEST_F(Exchange, ABadKeyFileNeverReachesTheNetwork) {
         {"client.pem", "root.pem", block("RSA PRIVATE KEY", "MAMCAQA=")},
         {"merchant.pem", block("CERTIFICATE", "MAMCAQA=")},
         {"merchant.pem", block("CERTIFICATE", "QUJ")},
+        {"client.pem", "root.pem", "other_client.key"},
+        {"client.pem", "root.pem", "server.key", "client.key"},
+        {"root.pem", "client.pem", "client.key"},
     };
     const HeapProbe heap;
     for (const auto& parts : files) {
         UseKeyFileOf(parts);
         EXPECT_EQ(Process(), 2603) << testing::PrintToString(parts);
+        EXPECT_EQ(Order_RequestLeft(order_), 0);
     }
     Connection_SetField(connection_, ConnectionField_KeyFilePath, "no such file");
     EXPECT_EQ(Process(), 2603);
@@ -176,6 +180,7 @@ TEST_F(Exchange, OnlyAServerWhoseChainReachesTheKeyFileGetsTheRequest) {
         SCOPED_TRACE(chain);
         gateway_.Script({.chain = chain});
         EXPECT_EQ(Process(), isTrusted ? 1 : 2502);
+        EXPECT_EQ(Order_RequestLeft(order_), isTrusted);
         const GatewayVisit visit = gateway_.OnlyVisit();
         EXPECT_EQ(visit.header.empty(), !isTrusted);
         EXPECT_TRUE(visit.closed);
@@ -202,6 +207,8 @@ TEST_F(Exchange, ACutEmptyOrOversizedAnswerFailsAndLeavesNothingOpen) {
         {.announcedLength = 1024 * 1024 + 1, .staysOpen = true},
         {.announcedLength = UINT32_MAX, .staysOpen = true},
     };
+    // Whether the request went out before the line was cut, by mode. The first script cuts it
+    // before any handshake; in clear there is none to wait for.
     for (const TransportMode mode : {TransportMode_Ssl, TransportMode_Clear}) {
         connection_->transportMode = mode;
         for (const GatewayScript& script : scripts) {
@@ -210,6 +217,7 @@ TEST_F(Exchange, ACutEmptyOrOversizedAnswerFailsAndLeavesNothingOpen) {
             gateway_.Script(script);
             const HeapProbe heap;
             EXPECT_EQ(Process(), 2502);
+            EXPECT_EQ(Order_RequestLeft(order_), &script != scripts || mode == TransportMode_Clear);
             EXPECT_EQ(Text(OrderField_Status), "");
             EXPECT_EQ(heap.liveBlocks, 0);
             EXPECT_LT(heap.peakBytes, 256 * 1024);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gateway_client/request.h"
 #include "tests/gateway_client/fixture.h"
 #include "tests/support/allocation_sweep.h"
 
@@ -71,12 +72,16 @@ TEST_F(Payment, ReadsTheVerdictFromTheApproval) {
         EXPECT_EQ(Text(OrderField_ApprovalText), test.text);
         EXPECT_EQ(Text(OrderField_ApprovalCode), test.code);
         EXPECT_EQ(Text(OrderField_DeclineText), test.declineText);
-        EXPECT_EQ(Text(OrderField_GatewayReference), longText.substr(0, 99));
+        // Cut, it would name another transaction.
+        EXPECT_EQ(Text(OrderField_GatewayReference), longText);
+        EXPECT_STREQ(Order_GetReference(order_), longText.c_str());
     }
 }
 
 // Which of two verdicts the gateway meant cannot be told, nor what it meant by a verdict that it
-// does not give. The reference is kept, so that the merchant can look the transaction up.
+// does not give, or by an error code that says there is none. A verdict field is there when its
+// name came, whatever its value. The reference is kept, so that the merchant can look the
+// transaction up.
 TEST_F(Payment, AnAnswerWithoutExactlyOneVerdictIsUnreadable) {
     const GatewayField yes = {"APPROVAL", "Y:ABC123456"};
     const GatewayField no = {"APPROVAL", "N:Card declined"};
@@ -93,6 +98,16 @@ TEST_F(Payment, AnAnswerWithoutExactlyOneVerdictIsUnreadable) {
         {{"ENUM", 4037}, {"ENUM", 4037}},
         {{"FRAUD", 0x100}, {"FRAUD", 0x100}},
         {{"FRAUD", 0x100}, {"Fraud", 0}, yes},
+        {{"ENUM", 4037}, yes},
+        {yes, {"FRAUD", 0}},
+        {{"ENUM", ""}, yes},
+        {{"FRAUD", ""}, no},
+        {{"APPROVAL", ""}},
+        {{"APPROVAL", std::string("Y:ABC123\0N", 10)}},
+        {{"APPROVAL", std::string("N\0Y", 3)}},
+        {{std::string("APPROVAL\0X", 10), "Y:ABC123456"}},
+        {{"ENUM", 0}},
+        {{"ENUM", 1}},
     };
     for (const GatewayFields& answer : cases) {
         SCOPED_TRACE(testing::PrintToString(answer));
@@ -100,23 +115,51 @@ TEST_F(Payment, AnAnswerWithoutExactlyOneVerdictIsUnreadable) {
         GatewayFields withReference = answer;
         withReference.push_back({"REF", "R7"});
         EXPECT_EQ(ProcessWithAnswer(withReference), GatewayCode_UnreadableAnswer);
+        EXPECT_EQ(Order_IsRefused(order_), 0);
         EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_ApprovalCode), "");
         EXPECT_EQ(Text(OrderField_GatewayReference), "R7");
     }
 
-    // Any other name may come twice, and its last value counts.
+    // Any other name may come twice, and its last value counts; a name is all its bytes.
     StartNewOrder();
-    EXPECT_EQ(ProcessWithAnswer({{"REF", "R1"}, {"TIME", "noon"}, yes, {"ref", "R2"}}), 1);
-    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "APPROVEDR2");
+    EXPECT_EQ(ProcessWithAnswer({{"TIME", "dawn"},
+                                 yes,
+                                 {std::string("APPROVAL\0X", 10), "N:No"},
+                                 {"time", "noon"},
+                                 {"REF", "R1"}}),
+              1);
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_AnswerTime), "APPROVEDnoon");
 }
 
-TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksAnApproval) {
-    GatewayFields answer = {{"APPROVAL", "Y:ABC123456"},
-                            {"FRAUD", 0x100},
-                            {"FS", "Hm. "},
-                            {"REF", "r"},
-                            {"TIME", "noon"},
-                            {"ENUM", 4037}};
+// The reference names the transaction for every later capture or refund: beside a verdict that
+// hands it on, one that is not there once and whole is a guess.
+TEST_F(Payment, AReferenceThatIsNotOneWholeTextMakesAnyVerdictButAnErrorCodeUnreadable) {
+    const GatewayField yes = {"APPROVAL", "Y:ABC123456"};
+    const GatewayField no = {"APPROVAL", "N:Card declined"};
+    const GatewayField fraud = {"FRAUD", 0x100};
+    for (const GatewayField& verdict : {yes, no, fraud}) {
+        for (const GatewayFields& references :
+             {GatewayFields{{"REF", "R1"}, {"ref", "R2"}}, GatewayFields{{"REF", ""}},
+              GatewayFields{{"REF", 0x41414141}},
+              GatewayFields{{"REF", std::string("R1\0R2", 5)}}}) {
+            SCOPED_TRACE(testing::PrintToString(references) + " " + verdict.name);
+            StartNewOrder();
+            GatewayFields answer = references;
+            answer.push_back(verdict);
+            EXPECT_EQ(ProcessWithAnswer(answer), GatewayCode_UnreadableAnswer);
+            EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "");
+            EXPECT_EQ(Order_GetReference(order_), nullptr);
+        }
+    }
+    // The error code hands no reference on.
+    EXPECT_EQ(ProcessWithAnswer({{"REF", ""}, {"ENUM", 4037}}), 4037);
+}
+
+// The gateway refuses with one verdict and a second that does not contradict it.
+TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksARefusal) {
+    GatewayFields answer = {
+        {"APPROVAL", "N:No funds"}, {"FRAUD", 0x100}, {"FS", "Hm. "}, {"REF", "r"},
+        {"TIME", "noon"},           {"ENUM", 4037}};
     EXPECT_EQ(ProcessWithAnswer(answer), 4037);
     EXPECT_EQ(Order_IsRefused(order_), 1);
     EXPECT_EQ(Text(OrderField_AnswerTime), "noon");
@@ -134,6 +177,21 @@ TEST_F(Payment, AnErrorCodeOutranksFraudWhichOutranksAnApproval) {
     EXPECT_EQ(Number<int>(OrderField_FraudFlags), 0x100);
     EXPECT_EQ(Text(OrderField_GatewayReference), "r");
     EXPECT_EQ(Text(OrderField_ApprovalCode), "");
+
+    EXPECT_EQ(ProcessWithAnswer({{"FRAUD", 0}, {"REF", "r0"}}), 1);
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "FRAUDr0");
+}
+
+// An answer holds at most its verdict, its reference, its time, a fraud text and 25 ESD texts.
+// One with more is no answer that is cut short, of which the verdict would count.
+TEST_F(Payment, AnAnswerWithMoreFieldsThanAPaymentsIsUnreadable) {
+    for (const size_t count : {kMaxAnswerFields, kMaxAnswerFields + 1}) {
+        SCOPED_TRACE(count);
+        GatewayFields answer = {{"APPROVAL", "N:No funds"}, {"REF", "R1"}};
+        while (answer.size() < count) answer.push_back({"X" + std::to_string(answer.size()), 1});
+        EXPECT_EQ(ProcessWithAnswer(answer), count > kMaxAnswerFields ? 2503 : 1);
+        EXPECT_EQ(Text(OrderField_Status), count > kMaxAnswerFields ? "" : "DECLINED");
+    }
 }
 
 TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
@@ -152,7 +210,7 @@ TEST_F(Payment, ADamagedAnswerCountsOnlyWhenItHoldsAVerdict) {
         {{{"ENUM", "1"}}, "", 2503, ""},
         {{{"FRAUD", 1.0F}}, "", 2503, ""},
         {{{"TIME", 0x41414141}}, "", 2503, ""},
-        {{{"REF", 0x41414141}, {"ESD0", 0x41414141}, {"APPROVAL", "Y"}}, "", 1, "APPROVED"},
+        {{{"ESD0", 0x41414141}, {"APPROVAL", "Y"}}, "", 1, "APPROVED"},
         {{{"FRAUD", 0x40}, {"FS", 0x41414141}}, "", 1, "FRAUD"},
     };
     for (const auto& test : cases) {
@@ -182,7 +240,7 @@ TEST_F(Payment, AVerdictFieldOfAnotherTypeIsNoVerdict) {
         {{{"APPROVAL", 0x59000000}}, {}, 2503, "", ""},
         {{approval}, {{"APPROVAL", 0x47}}, 1, "APPROVED", "456"},
         {{{"APPROVAL", "N:No funds"}}, {{"APPROVAL", 0x4F}}, 1, "DECLINED", ""},
-        {{approval, {"FRAUD", 0x100}}, {{"FRAUD", 0x41}}, 1, "FRAUD", ""},
+        {{{"APPROVAL", "N:No funds"}, {"FRAUD", 0x100}}, {{"FRAUD", 0x41}}, 1, "FRAUD", ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(&test - cases);
@@ -194,19 +252,20 @@ TEST_F(Payment, AVerdictFieldOfAnotherTypeIsNoVerdict) {
     }
 }
 
-TEST_F(Payment, AnOrderSentAgainLosesItsVerdictAndKeepsTheRest) {
+// The reference too is the answer's own: an earlier one would name another transaction.
+TEST_F(Payment, AnOrderSentAgainLosesItsVerdictAndReferenceAndKeepsTheRest) {
     gateway_.Approve("ABC123456", "first");
     gateway_.Script({.hangUp = GatewayHangUp::AfterRequest});
     gateway_.Decline("No funds", "third");
     ASSERT_EQ(Process(), 1);
     EXPECT_EQ(Process(), 2502);
-    EXPECT_EQ(Text(OrderField_Status), "");
-    EXPECT_EQ(Text(OrderField_GatewayReference), "first");
+    EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_GatewayReference), "");
 
     ASSERT_EQ(Process(), 1);
+    EXPECT_EQ(Text(OrderField_GatewayReference), "third");
     EXPECT_EQ(ProcessWithAnswer({{"OTHER", 1}}), 2503);
     EXPECT_EQ(Text(OrderField_Status) + Text(OrderField_DeclineText), "");
-    EXPECT_EQ(Text(OrderField_GatewayReference), "third");
+    EXPECT_EQ(Text(OrderField_GatewayReference), "");
     EXPECT_EQ(Text(OrderField_ApprovalCode), "456");
 }
 
@@ -215,11 +274,14 @@ TEST_F(Payment, ARequestLeavesWholeOrNotAtAll) {
     ASSERT_EQ(Process(), 1);
     const GatewayFields whole = gateway_.OnlyVisit().fields;
 
+    // The order keeps an answer's reference until the next, so each run lets it go again.
+    Order_FreeResponseTexts(order_);
     FailEachAllocationInTurn([&](const HeapProbe&) {
         const int code = Process();
         const std::vector<GatewayVisit> visits = gateway_.Visits();
         EXPECT_EQ(visits.empty(), code == 2004);
         for (const GatewayVisit& visit : visits) EXPECT_EQ(visit.fields, whole);
+        Order_FreeResponseTexts(order_);
     });
 }
 

@@ -50,6 +50,15 @@ TEST_F(Waiting, AGatewayThatFallsSilentOrTricklesIsACutLine) {
     }
 }
 
+// A listener that never accepts still takes the connection, but the handshake never ends, and the
+// request never leaves.
+TEST_F(Waiting, AHandshakeThatTheGatewayNeverAnswersSendsNothing) {
+    const LoopbackListener listener;
+    SetPort(listener.Port());
+    EXPECT_EQ(ProcessAndTime(), GatewayCode_ConnectionFailed);
+    EXPECT_EQ(Order_RequestLeft(order_), 0);
+}
+
 // A listener whose queue is full lets further callers' requests go unanswered.
 TEST_F(Waiting, AConnectionThatIsNeverTakenIsNone) {
     const LoopbackListener listener(0);

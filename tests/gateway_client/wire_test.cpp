@@ -55,7 +55,7 @@ TEST(FieldCodec, JudgesMarkersAndLengthsBeforeItAllocates) {
     } cases[] = {
         {"00 00000001 61 01 00000005", true, 1},     // only the value's type bits count
         {"84 00000001 61 47 00000001 62", true, 7},  // read as a text
-        {"84 00000001 61 44 00000000", true, 0},     // an empty text is no field
+        {"84 00000001 61 44 00000000", true, 4},     // an empty text is a field too
         {"81 00000001 61 40 00000005", false, 0},
         {"81 00000000 41 00000005", false, 0},
         {"84 ffffffff 61", false, 0},
@@ -75,18 +75,56 @@ TEST(FieldCodec, JudgesMarkersAndLengthsBeforeItAllocates) {
     }
 }
 
-// An empty text is no field, so it does not count as the name's coming again.
-TEST(FieldCodec, ANameThatComesTwiceTakesTheNewValueAndTypeAndCountsBoth) {
+// An empty text counts as the name's coming too.
+TEST(FieldCodec, ANameThatComesAgainTakesTheNewValueAndTypeAndCountsEachTime) {
     Message message(
-        FromHex("84 00000001 61 44 00000001 62  81 00000001 41 41 000004d2"
-                "84 00000001 61 44 00000000"));
+        FromHex("84 00000001 61 44 00000001 62  84 00000001 41 44 00000000"
+                "81 00000001 41 41 000004d2"));
     ASSERT_TRUE(message.Parse());
     int type = 0;
     EXPECT_EQ(*static_cast<int32_t*>(MessageTable_Get(message.table.get(), "a", &type)), 1234);
     EXPECT_EQ(type, FieldType_Integer);
     EXPECT_EQ(message.table->entryCount, 1);
     const MessageTable& table = *message.table;
-    EXPECT_EQ(MessageTable_FindEntry(&table, MessageTable_HashName("a"), "a")->timesSet, 2);
+    EXPECT_EQ(MessageTable_FindEntry(&table, MessageTable_HashName("a"), "a")->timesSet, 3);
+}
+
+// A name is the bytes that came, so one with a NUL is another name; a text keeps its NULs too.
+TEST(FieldCodec, TakesNamesAndTextsWithAllTheirBytes) {
+    Message message(
+        FromHex("84 00000003 610062 44 00000003 790078  84 00000001 61 44 00000001 6e"));
+    ASSERT_TRUE(message.Parse());
+    EXPECT_EQ(message.table->entryCount, 2);
+    const MessageTable& table = *message.table;
+    const std::string_view withNul("a\0b", 3);
+    const MessageField* field =
+        MessageTable_FindEntry(&table, MessageTable_HashName(withNul), withNul);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string_view(static_cast<const char*>(field->value), field->lengths.value),
+              std::string_view("y\0x", 3));
+    EXPECT_STREQ(static_cast<const char*>(MessageTable_Get(&table, "A", nullptr)), "n");
+}
+
+// Names with one hash, two of which share their bucket's chain, would take seconds to store.
+TEST(FieldCodec, ReadsNoFurtherThanTheFieldsThatItMayTake) {
+    ASSERT_EQ(MessageTable_HashName("a~"), MessageTable_HashName("b_"));
+    ByteVector bytes;
+    for (uint32_t i = 0; i < 1U << 14; ++i) {
+        std::string name;
+        for (int pair = 0; pair < 14; ++pair) name += (i >> pair & 1) ? "b_" : "a~";
+        const ByteVector field =
+            FromHex("81 0000001c " + ToHex(Bytes_OfText(name)) + " 41 00000001");
+        bytes.insert(bytes.end(), field.begin(), field.end());
+    }
+    Message message(bytes);
+    bool overfull = false;
+    EXPECT_FALSE(WireBuffer_ParseFields(&message, message.table.get(), 31, &overfull));
+    EXPECT_TRUE(overfull);
+    EXPECT_EQ(message.table->entryCount, 31);
+
+    Message within(ByteView(bytes).first(31 * 38));
+    EXPECT_TRUE(WireBuffer_ParseFields(&within, within.table.get(), 31, &overfull));
+    EXPECT_FALSE(overfull);
 }
 
 TEST(WireBuffer, GrowsByDoublingOrByTheNeedAndNeverWraps) {

@@ -25,6 +25,9 @@ struct HalvernWays {
     static TransactionResults Approved(const std::string& reference) {
         return {"Payment Received", reference, reference};
     }
+    // What the order identifier is after a Submit: Halvern writes the one that its rules give.
+    static HostText Identifier(const HostText& written, const HostText&) { return written; }
+    static HostText Info(const std::string& text) { return text; }
     static ShownMessage ApprovalShown() {
         return {
             "Transaction Completed.\n\nWould you like to view and/or print the customer "
@@ -58,9 +61,12 @@ struct HalvernWays {
 struct BexlowWays {
     static constexpr const CardPlugin& kPlugin = kBexlow;
 
+    // The host may keep a value of its own in the identifier, which Bexlow never touches.
     static TransactionResults Approved(const std::string& reference) {
-        return {"Payment Received", reference, reference};
+        return {"Payment Received", reference, kHeld.orderIdentifier};
     }
+    static HostText Identifier(const HostText&, const HostText& held) { return held; }
+    static HostText Info(const std::string& text) { return "Bexlow transaction error.\r\n" + text; }
     static ShownMessage ApprovalShown() { return {"Transaction approved!", "Bexlow"}; }
     static TransactionResults Failed(const std::string& message) {
         return {"Payment Not Received Yet", "A1", "O1", "Bexlow transaction error.\r\n" + message};
@@ -143,12 +149,31 @@ TYPED_TEST(GatewayAnswers, AnAnswerWithoutExactlyOneVerdictApprovesAndDeclinesNo
         {{time, reference, {"ENUM", 4037}, {"ENUM", 4037}}, "R9"},
         {{time, reference, {"APPROVAL", "y:000000123456"}}, "R9"},
         {{time}, ""},
+        // Contradictions, and verdict fields that came but say nothing.
+        {{time, reference, {"ENUM", 4037}, yes}, "R9"},
+        {{time, reference, yes, {"FRAUD", 0}}, "R9"},
+        {{time, reference, {"ENUM", ""}, yes}, "R9"},
+        {{time, reference, {"ENUM", 0}}, "R9"},
+        {{time, reference, {"ENUM", 1}}, "R9"},
+        {{time, reference, {std::string("APPROVAL\0X", 10), "Y:000000123456"}}, "R9"},
+        {{time, reference, {"APPROVAL", std::string("Y:000000123456\0N", 16)}}, "R9"},
+        // References that are not one whole text.
+        {{time, {"REF", "R1"}, {"REF", "R2"}, yes}, ""},
+        {{time, {"REF", ""}, yes}, ""},
+        {{time, {"REF", 0x5239}, yes}, ""},
+        {{time, {"REF", std::string("R1\0R2", 5)}, yes}, ""},
     };
     for (const auto& [answer, shownReference] : cases) {
         SCOPED_TRACE(testing::PrintToString(answer));
         this->gateway.Answer(answer);
         this->ExpectFailure(kUnreadable + ChargeWarning(shownReference));
     }
+
+    // More fields than an answer to a payment can hold.
+    GatewayFields overfull = {time, reference, no};
+    for (int i = 0; i < 30; ++i) overfull.push_back({"X" + std::to_string(i), i});
+    this->gateway.Answer(overfull);
+    this->ExpectFailure(kUnreadable + ChargeWarning("R9"));
 }
 
 // A sale or a pre-authorization is a transaction of its own, which an older reference does not
@@ -161,10 +186,9 @@ TYPED_TEST(GatewayAnswers, AnApprovalTakesTheReferenceOfItsOwnTransaction) {
         std::string type;
         TransactionResults before;
         GatewayFields answer;
-        TransactionResults after;
+        TransactionResults after;  // with Halvern's identifier
     } cases[] = {
         {"Sale", declined, {time, approval}, {"Payment Received", "", ""}},
-        {"Sale", declined, {time, {"REF", ""}, approval}, {"Payment Received", "", ""}},
         {"Sale", declined, {time, {"REF", "R5"}, approval}, {"Payment Received", "R5", "R5"}},
         {"PreAuthorization", declined, {time, approval}, {"Payment Preauthorized", "", ""}},
         {"PostAuthorization",
@@ -173,12 +197,99 @@ TYPED_TEST(GatewayAnswers, AnApprovalTakesTheReferenceOfItsOwnTransaction) {
          {"Payment Received", "P1", "O1"}},
         {"Credit", {"Payment Received", "R0", "O0"}, {time, approval}, {"Refunded", "R0", "O0"}},
     };
-    for (const auto& [type, before, answer, after] : cases) {
+    for (auto [type, before, answer, after] : cases) {
         SCOPED_TRACE(type + " " + testing::PrintToString(answer));
         this->gateway.Answer(answer);
+        after.orderIdentifier =
+            TypeParam::Identifier(after.orderIdentifier, before.orderIdentifier);
         EXPECT_EQ(this->Run(type, before), after);
         EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
     }
+}
+
+// Cut, the reference would name another transaction in every later capture or refund.
+TYPED_TEST(GatewayAnswers, AReferenceLongerThanTheRecordsFieldReachesTheHostWhole) {
+    const std::string reference = "R" + std::string(149, '7');
+    this->gateway.Approve("000000123456", reference);
+    const TransactionResults approved = {"Payment Received", reference,
+                                         TypeParam::Identifier(reference, kHeld.orderIdentifier)};
+    EXPECT_EQ(this->Run("Sale", kHeld), approved);
+    EXPECT_EQ(this->Messages(), ShownMessages{TypeParam::ApprovalShown()});
+    this->gateway.OnlyVisit();
+
+    // Too long for the request's field, it is refused there, and nothing is sent.
+    const TransactionResults captured = this->Run("PostAuthorization", approved);
+    EXPECT_EQ(captured.authorizationCode, reference);
+    EXPECT_NE(captured.additionalInfo.value_or("").find("CC-4040"), std::string::npos);
+    EXPECT_TRUE(this->gateway.Visits().empty());
+    this->Messages();
+}
+
+// A post-authorization or a credit that is not approved names no transaction of its own: the
+// host's code still names the one that it was to capture or refund, whatever status it had. An
+// order in dispute was paid, so nothing but an approval changes it.
+TYPED_TEST(GatewayAnswers, AFollowUpThatIsNotApprovedKeepsTheReferenceItWasFor) {
+    const std::string unreachable = std::to_string(LoopbackListener().Port());
+    const std::string noConnection = "CC-2501: Unable to connect to SSL Server.";
+    const bool isHalvern = &TypeParam::kPlugin == &kHalvern;
+    const struct {
+        std::string type;
+        TransactionResults before;
+        HostText status;  // after
+        std::string info;
+        std::string port;
+    } cases[] = {
+        {"PostAuthorization",
+         {"", "P1", "O1"},
+         isHalvern ? "Payment Not Received Yet" : "",
+         "No funds"},
+        {"PostAuthorization",
+         {std::nullopt, "P1"},
+         isHalvern ? HostText("Payment Not Received Yet") : std::nullopt,
+         "No funds"},
+        {"Credit", {"Payment Not Received Yet", "R0", "O0"}, "Payment Declined", "No funds"},
+        {"Credit", {"In Dispute", "A1", "O1"}, "In Dispute", "No funds"},
+        {"Credit", {"In Dispute", "A1", "O1"}, "In Dispute", noConnection, unreachable},
+    };
+    for (const auto& [type, before, status, info, port] : cases) {
+        SCOPED_TRACE(type + " " + testing::PrintToString(before));
+        if (!port.empty()) this->Configure({.port = port});
+        this->gateway.Decline("No funds", "D2");
+        EXPECT_EQ(this->Run(type, before),
+                  (TransactionResults{status, before.authorizationCode, before.orderIdentifier,
+                                      TypeParam::Info(info)}));
+        this->Messages();
+    }
+    this->gateway.Reset();
+}
+
+// Until the request leaves, nothing can have charged the card: not when the gateway's certificate
+// is refused, nor when the gateway breaks the handshake off.
+TYPED_TEST(GatewayAnswers, AFailureBeforeTheRequestLeftSaysThatNothingWasSent) {
+    const std::string nothingSent = kSilent + " Nothing was sent, so the card was not charged.";
+    for (const GatewayScript& script : {GatewayScript{.chain = "other_server,other_root"},
+                                        GatewayScript{.hangUp = GatewayHangUp::AfterModeByte}}) {
+        this->gateway.Script(script);
+        this->ExpectFailure(nothingSent);
+        EXPECT_EQ(this->gateway.OnlyVisit().header, "");
+    }
+    this->gateway.Script({.hangUp = GatewayHangUp::AfterRequest});
+    this->ExpectFailure(kSilent + ChargeWarning());
+}
+
+// The gateway would refuse what such a key signs, after the request's connection was made.
+TYPED_TEST(GatewayAnswers, AKeyThatIsNotTheCertificatesIsRefusedBeforeAnythingIsSent) {
+    const std::string path = "C:\\other_key.pem";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (const char* part : {"client.pem", "root.pem", "other_client.key"}) {
+            file << Bytes_AsText(TestCertificateBytes(part));
+        }
+    }
+    this->Configure({.keyFile = path});
+    this->ExpectFailure("CC-2603: Unable to open/parse client certificate file.");
+    EXPECT_TRUE(this->gateway.Visits().empty());
+    std::filesystem::remove(path);
 }
 
 // A name or a host cut to its field could be another account's or another machine's: these are

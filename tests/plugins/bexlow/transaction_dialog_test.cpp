@@ -32,7 +32,7 @@ TEST_F(BexlowTransaction, ASaleCarriesTheCardAndTheAmount) {
                   (Texts{"Jane Q Doe", "4111111111111111", "7", "2034", "$131072.10", "A1"}));
         Submit(kBexlow, "Sale")(dialog);
     });
-    EXPECT_EQ(desk.Process(kHeld), (TransactionResults{"Payment Received", "R123", "R123"}));
+    EXPECT_EQ(desk.Process(kHeld), (TransactionResults{"Payment Received", "R123", "O1"}));
     EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction approved!")});
 
     const GatewayVisit visit = gateway.OnlyVisit();
@@ -58,7 +58,7 @@ TEST_F(BexlowTransaction, EachTypeIsProposedSentAndApproved) {
         gateway.Approve("OK", "R1");
         merchant.ThenPress(Bexlow_Submit);
         EXPECT_EQ(desk.gateway.Process({desk.settings, &desk.order, "1", type.requested, kHeld}),
-                  (TransactionResults{type.approved, "R1", "R1"}));
+                  (TransactionResults{type.approved, "R1", "O1"}));
         const GatewayVisit visit = gateway.OnlyVisit();
         EXPECT_EQ(visit.Number("TYPE"), type.chargeType);
         EXPECT_EQ(visit.Value("oid"), type.orderId);
@@ -67,20 +67,18 @@ TEST_F(BexlowTransaction, EachTypeIsProposedSentAndApproved) {
 
 TEST_F(BexlowTransaction, AnAnswerWithoutAnApprovalIsADecline) {
     const struct {
+        std::string type;
         GatewayFields answer;
-        std::string reason, code, identifier;
+        std::string reason, code;
     } cases[] = {
-        {{{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "R2", "R2"},
-        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}},
-         "This is not a valid credit card.\n",
-         "A1",
-         "O1"},
+        {"Sale", {{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "R2"},
+        {"PostAuthorization", {{"APPROVAL", "N:No funds"}, {"REF", "R2"}}, "No funds", "A1"},
+        {"Sale", {{"FRAUD", 0x400}}, "This is not a valid credit card.\n", "A1"},
     };
-    for (const auto& [answer, reason, code, identifier] : cases) {
+    for (const auto& [type, answer, reason, code] : cases) {
         gateway.Answer(answer);
         const HostText info = reason.empty() ? HostText() : kErrorPrefix + reason;
-        EXPECT_EQ(Run("PostAuthorization", kHeld),
-                  (TransactionResults{"Payment Declined", code, identifier, info}));
+        EXPECT_EQ(Run(type, kHeld), (TransactionResults{"Payment Declined", code, "O1", info}));
         EXPECT_EQ(Messages(), ShownMessages{Notice("Transaction declined!\n" + reason)});
     }
 }
@@ -107,7 +105,7 @@ TEST_F(BexlowTransaction, AnErrorCodeFromTheGatewayIsADecline) {
 }
 
 TEST_F(BexlowTransaction, AFailedExchangeIsReportedAndKeepsTheHostsCode) {
-    gateway.Script({.hangUp = GatewayHangUp::AfterModeByte});
+    gateway.Script({.hangUp = GatewayHangUp::AfterRequest});
     ExpectFailure("CC-2502: Unrecoverable SSL error. Connection closed." + ChargeWarning());
 
     const std::string closedPort = std::to_string(LoopbackListener().Port());
@@ -214,8 +212,8 @@ TEST_F(BexlowTransaction, OnceMoneyHasMovedOnlyAnApprovalChangesTheResults) {
         {{"Payment Preauthorized", "R0", "O0"},
          "PostAuthorization",
          {"Payment Preauthorized", "R0", "O0", declined}},
-        {{}, "Sale", {"Payment Received", "S1", "S1"}},
-        {{}, "PreAuthorization", {std::nullopt, "P1", "P1", declined}},
+        {{}, "Sale", {"Payment Received", "S1"}},
+        {{}, "PreAuthorization", {std::nullopt, "P1", std::nullopt, declined}},
         {{"Payment Received", "R0", "O0"},
          "Credit",
          {"Payment Received", "R0", "O0",

@@ -138,6 +138,7 @@ TEST_F(HalvernTransaction, EachTypeApprovedAndDeclined) {
         {"PostAuthorization", 2, "Payment Received", "Payment Not Received Yet"},
         {"Credit", 3, "Refunded", "Payment Declined"},
     };
+    // A decline of a capture or a refund leaves the host the reference of what it was for.
     for (const auto& type : types) {
         SCOPED_TRACE(type.name);
         gateway.Approve("OK", "R1");
@@ -147,8 +148,10 @@ TEST_F(HalvernTransaction, EachTypeApprovedAndDeclined) {
         EXPECT_EQ(visit.Text("oid") == "A1", type.name == "PostAuthorization");
 
         gateway.Decline("No funds", "R2");
+        const bool startsTransaction = type.chargeType <= 1;
         EXPECT_EQ(Run(type.name, kHeld),
-                  (TransactionResults{type.declined, "R2", "R2", "No funds"}));
+                  (TransactionResults{type.declined, startsTransaction ? "R2" : "A1",
+                                      startsTransaction ? "R2" : "O1", "No funds"}));
         EXPECT_EQ(Messages(), (ShownMessages{kCompleted, kDeclined}));
         gateway.Reset();
     }
@@ -156,7 +159,7 @@ TEST_F(HalvernTransaction, EachTypeApprovedAndDeclined) {
 
 TEST_F(HalvernTransaction, AnAnswerWithoutAnApprovalIsADecline) {
     const std::pair<GatewayFields, TransactionResults> cases[] = {
-        {{{"FRAUD", 0x400}, {"APPROVAL", "Y:OK"}, {"REF", "R3"}},
+        {{{"FRAUD", 0x400}, {"REF", "R3"}},
          {"Payment Declined", "R3", "R3", "This is not a valid credit card."}},
         {{{"APPROVAL", "N"}}, {"Payment Declined", "A1", "O1"}},
     };
@@ -327,7 +330,10 @@ TEST_F(HalvernTransaction, LaterSubmitsUseAndKeepTheFirstOnesReference) {
     gateway.Refuse(2202);
     gateway.Answer({{"APPROVAL", "Y"}});
     merchant.Then(Submit(kHalvern, "PreAuthorization")).Then(Submit(kHalvern, "PostAuthorization"));
-    EXPECT_EQ(Run("PostAuthorization"), (TransactionResults{"Payment Received", "R1", "R1"}));
+    EXPECT_EQ(Run("PostAuthorization"),
+              (TransactionResults{"Payment Received", "R1", "R1",
+                                  "Approved in this dialog: PreAuthorization R1, PostAuthorization "
+                                  "without a reference."}));
 
     const auto visits = gateway.Visits();
     ASSERT_EQ(visits.size(), 3U);
@@ -341,6 +347,19 @@ TEST_F(HalvernTransaction, NoLaterSubmitUndoesAnApproval) {
     merchant.Then(Submit(kHalvern, "Sale")).Then(Submit(kHalvern, "Credit"));
     EXPECT_EQ(Run("Credit"), (TransactionResults{"Payment Received", "R1", "R1",
                                                  "CC-2202: Server encountered a database error."}));
+    EXPECT_EQ(gateway.Visits().size(), 3U);
+}
+
+// The host keeps one reference, but the money of each approval was taken or held.
+TEST_F(HalvernTransaction, TheAdditionalInformationNamesEveryApprovalOfTheDialog) {
+    gateway.Approve("OK", "R1");
+    gateway.Approve("OK", "R2");
+    gateway.Decline("No funds", "R3");
+    merchant.Then(Submit(kHalvern, "Sale")).Then(Submit(kHalvern, "PreAuthorization"));
+    EXPECT_EQ(Run("Sale", kHeld),
+              (TransactionResults{"Payment Preauthorized", "R2", "R2",
+                                  "No funds\r\nApproved in this dialog: Sale R1, "
+                                  "PreAuthorization R2."}));
     EXPECT_EQ(gateway.Visits().size(), 3U);
 }
 
