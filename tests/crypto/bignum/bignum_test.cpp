@@ -187,7 +187,7 @@ TEST(MontgomeryForms, AgreeWithThePeer) {
         Integer m, a, b;
     };
     std::vector<Case> cases = {{15, 3, 5}};  // a product that reduces to the modulus itself
-    for (const uint32_t words : {1, 2, 3, 31, 32, 33, 63, 64}) {
+    for (const uint32_t words : {1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64}) {
         const Integer ones = Integer::Power2(32 * words) - 1;
         const Integer oddTop = Integer::Power2(32 * words - 1) + 1;
         cases.push_back({ones, ones - 1, ones - 1});
