@@ -1,6 +1,9 @@
-// The Montgomery product on 64-bit limbs with MULX, ADCX and ADOX, for 64-bit x86 processors.
+// The Montgomery product on 64-bit limbs with MULX, for 64-bit x86 processors.
 //
-// It keeps the portable form's schedule. A row adds factor*a into r with two carry chains that run
+// The halves of RSA-1024 and RSA-2048 go by columns: each column of the product and of its
+// reduction is summed in three registers, and the loops unroll whole for these two lengths, so
+// that no limb of the product goes to memory and back. Other lengths keep the portable form's
+// schedule by rows, with ADCX and ADOX. A row adds factor*a into r with two carry chains that run
 // side by side: ADCX adds the high half of the product before into the low half of this one, on
 // the carry flag, and ADOX adds the word of r, on the overflow flag. MULX sets no flags, so
 // neither chain waits for a multiplication's carry, as one ADC chain would.
@@ -206,12 +209,12 @@ void ProductByColumns(const BigNum& a, const BigNum& b, const BigNum& m, BigWord
     StoreReduced(high, overflow, m.words, r.words);
 }
 
-// The halves of RSA-1024 and RSA-2048 go by columns; other lengths by rows.
 void MulxProduct(const BigNum& a, const BigNum& b, const BigNum& m, BigWord constant, BigWord* work,
                  BigNum& r) {
+    constexpr uint32_t kWords = kWordsPerLimb<uint64_t>;
     switch (m.used) {
-        case 16: return ProductByColumns<8>(a, b, m, constant, r);
-        case 32: return ProductByColumns<16>(a, b, m, constant, r);
+        case 8 * kWords: return ProductByColumns<8>(a, b, m, constant, r);
+        case 16 * kWords: return ProductByColumns<16>(a, b, m, constant, r);
     }
     if (!FillsWideLimbs(a) || !FillsWideLimbs(b) || !FillsWideLimbs(m)) {
         kPortableMontgomery.product(a, b, m, constant, work, r);
