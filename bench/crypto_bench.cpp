@@ -211,13 +211,14 @@ void CompareRsaPublic(const char* name, unsigned bits) {
         });
 }
 
-// With this argument, only the RSA-2048 private operation, for the payment rows of a native build.
+// With this argument, only the RSA private operations, beside the payment rows of a native build.
 constexpr std::string_view kPaymentBuildOption = "--payment-build";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && argv[1] == kPaymentBuildOption) {
+        CompareRsaPrivate(kMaxModulusBits / 2, ", native 64-bit build");
         CompareRsaPrivate(kMaxModulusBits, ", native 64-bit build");
         return 0;
     }
