@@ -135,6 +135,14 @@ OwnedKey MakePublicKey(const CryptoPP::RSA::PublicKey& peer) {
     return MakeKey(KeyInfo_RsaPublic, &info);
 }
 
+// A key as merchants have them, with the public exponent that nearly every key has.
+CryptoPP::RSA::PrivateKey MakePeerKey(CryptoPP::RandomNumberGenerator& random, unsigned bits) {
+    constexpr long kPublicExponent = 65537;
+    CryptoPP::RSA::PrivateKey key;
+    key.Initialize(random, bits, kPublicExponent);
+    return key;
+}
+
 // The peer's private operation as ours does it: the CRT from its own exponentiation for each prime
 // and its recombination, then the check that the public exponent gives the block back; no blinding.
 CryptoPP::Integer PeerCrtWithCheck(const CryptoPP::RSA::PrivateKey& key,
@@ -161,8 +169,7 @@ enum class PeerPrivateWork {
 // whose first byte keeps it below any modulus.
 void CompareRsaPrivate(const std::string& name, unsigned bits, PeerPrivateWork work) {
     CryptoPP::AutoSeededRandomPool random;
-    CryptoPP::RSA::PrivateKey peer;
-    peer.GenerateRandomWithKeySize(random, bits);
+    const CryptoPP::RSA::PrivateKey peer = MakePeerKey(random, bits);
 
     const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPrivate, nullptr);
     Check(Decrypt_Init(rsa, MakePrivateKey(peer), RsaPrivateDecryptMethodList, nullptr));
@@ -187,12 +194,9 @@ void CompareRsaPrivate(unsigned bits, const char* build = "") {
                       PeerPrivateWork::CrtWithCheck);
 }
 
-// With the public exponent that nearly every key has, 65537.
 void CompareRsaPublic(const char* name, unsigned bits) {
     CryptoPP::AutoSeededRandomPool random;
-    CryptoPP::RSA::PrivateKey key;
-    key.GenerateRandomWithKeySize(random, bits);
-    const CryptoPP::RSA::PublicKey peer(key);
+    const CryptoPP::RSA::PublicKey peer(MakePeerKey(random, bits));
 
     const OwnedAlgorithm rsa = MakeAlgorithm(AlgInfo_RsaRawPublic, nullptr);
     Check(Encrypt_Init(rsa, MakePublicKey(peer), RsaPublicEncryptMethodList, nullptr));
@@ -207,13 +211,14 @@ void CompareRsaPublic(const char* name, unsigned bits) {
         });
 }
 
-// With this argument, only the RSA-2048 private operation, for the payment rows of a native build.
+// With this argument, only the RSA private operations, beside the payment rows of a native build.
 constexpr std::string_view kPaymentBuildOption = "--payment-build";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && argv[1] == kPaymentBuildOption) {
+        CompareRsaPrivate(kMaxModulusBits / 2, ", native 64-bit build");
         CompareRsaPrivate(kMaxModulusBits, ", native 64-bit build");
         return 0;
     }

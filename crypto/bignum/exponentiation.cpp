@@ -152,8 +152,5 @@ int BigNum_ModExpBy(const MontgomeryForm& form, const BigNum& base, const BigNum
         RETURN_IF_ERROR(table.Provide(window));
         multiply(table[window]);
     }
-    // Out of Montgomery form, as BigNum_FromMontgomery does, in the work area of the products.
-    BigNum one;
-    RETURN_IF_ERROR(BigNum_SetWord(1, one));
-    return BigNum_MontMulIn(work, one, power, modulus, constant, result, form);
+    return BigNum_FromMontgomeryIn(work, power, modulus, constant, result, form);
 }

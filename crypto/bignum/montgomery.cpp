@@ -97,7 +97,13 @@ int BigNum_MontSquare(const BigNum& a, const BigNum& m, BigWord constant, BigNum
 }
 
 int BigNum_FromMontgomery(const BigNum& a, const BigNum& m, BigWord constant, BigNum& r) {
+    BigNum work;
+    return BigNum_FromMontgomeryIn(work, a, m, constant, r);
+}
+
+int BigNum_FromMontgomeryIn(BigNum& work, const BigNum& a, const BigNum& m, BigWord constant,
+                            BigNum& r, const MontgomeryForm& preferred) {
     BigNum one;
     RETURN_IF_ERROR(BigNum_SetWord(1, one));
-    return BigNum_MontMul(one, a, m, constant, r);
+    return BigNum_MontMulIn(work, one, a, m, constant, r, preferred);
 }

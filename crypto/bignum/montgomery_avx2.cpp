@@ -279,7 +279,7 @@ inline BigWord SubtractWords(const BigWord* x, const BigWord* y, uint32_t count,
 
     const __m128i lowHalves = Pair(~BigWord{0}, ~BigWord{0});
     const __m128i modulusEdge = Pair(m.words[0], WordOf(m, 1));
-    const __m128i productEdge = Pair(b.words[0], WordOf(b, 1));
+    const __m128i productEdge = Pair(WordOf(b, 0), WordOf(b, 1));
     const __m128i factor = _mm_cvtsi32_si128(static_cast<int>(constant));
     __m128i carry = _mm_setzero_si128();  // into column i from below
     __m128i ahead = carry;                // column i from the rows before the last

@@ -41,6 +41,10 @@ int BigNum_MontMulIn(BigNum& work, const BigNum& a, const BigNum& b, const BigNu
                      BigWord constant, BigNum& r,
                      const MontgomeryForm& preferred = Montgomery_ChosenForm());
 
+// BigNum_FromMontgomery in such a work area.
+int BigNum_FromMontgomeryIn(BigNum& work, const BigNum& a, const BigNum& m, BigWord constant,
+                            BigNum& r, const MontgomeryForm& preferred = Montgomery_ChosenForm());
+
 // The form that takes products with m: the preferred one, or the portable form where m is longer
 // than the preferred one takes.
 const MontgomeryForm& Montgomery_FormFor(const MontgomeryForm& preferred, const BigNum& m);

@@ -182,7 +182,7 @@ uint64_t ColumnValue(const Workspace& work, uint32_t column) {
     uint64_t carry = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const BigWord ai = WordOf(a, i);
-        const BigWord own = isSquare ? (i == 0 ? ai * ai : 0) : ai * b.words[0];  // at column i
+        const BigWord own = isSquare ? (i == 0 ? ai * ai : 0) : ai * WordOf(b, 0);  // at column i
         const uint64_t before = ColumnValue(work, i) + carry;
         const BigWord u = (static_cast<BigWord>(before) + own) * constant;
         const uint32_t start = i & ~1u;

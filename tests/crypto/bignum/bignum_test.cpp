@@ -187,7 +187,7 @@ TEST(MontgomeryForms, AgreeWithThePeer) {
         Integer m, a, b;
     };
     std::vector<Case> cases = {{15, 3, 5}};  // a product that reduces to the modulus itself
-    for (const uint32_t words : {1, 2, 3, 31, 32, 33, 63, 64}) {
+    for (const uint32_t words : {1, 2, 3, 15, 16, 17, 31, 32, 33, 63, 64}) {
         const Integer ones = Integer::Power2(32 * words) - 1;
         const Integer oddTop = Integer::Power2(32 * words - 1) + 1;
         cases.push_back({ones, ones - 1, ones - 1});
@@ -223,6 +223,53 @@ TEST(MontgomeryForms, AgreeWithThePeer) {
     const Integer inverseR = Integer::Power2(32 * 65).InverseMod(longest);
     EXPECT_VALUE(BigNum_MontMul(x, x, modulus, constant, r), r,
                  (longest - 1) * (longest - 1) * inverseR % longest);
+}
+
+// An empty number is zero, and no form reads a word of it.
+TEST(MontgomeryForms, TakeAnEmptyOperandAsZero) {
+    const BigNum empty;
+    for (const MontgomeryForm* form : Montgomery_Forms()) {
+        if (!form->isAvailable()) continue;
+        SCOPED_TRACE(form->name);
+        for (const uint32_t words : {1, 3, 16, 32}) {
+            SCOPED_TRACE(words);
+            const Integer m = Integer::Power2(32 * words) - 1;
+            const Number x(m - 2), modulus(m);
+            EXPECT_EQ(ProductByForm(*form, x, empty, modulus), Integer::Zero());
+            EXPECT_EQ(ProductByForm(*form, empty, x, modulus), Integer::Zero());
+            EXPECT_EQ(ProductByForm(*form, empty, empty, modulus), Integer::Zero());
+        }
+    }
+
+    const Number modulus(Integer::Power2(32 * 16) - 1);
+    BigWord constant = 0;
+    BigNum r;
+    ASSERT_EQ(BigNum_MontgomeryConstant(modulus, &constant), 0);
+    EXPECT_VALUE(BigNum_FromMontgomery(empty, modulus, constant, r), r, Integer::Zero());
+    EXPECT_VALUE(BigNum_MontMul(Number(5), empty, modulus, constant, r), r, Integer::Zero());
+}
+
+// A work area that holds copies of one modulus serves another of the same length with its own:
+// these differ in the lowest word, in the highest, and in one between.
+TEST(MontgomeryForms, ReuseAWorkAreaForAnotherModulusOfTheSameLength) {
+    const Integer first = Integer::Power2(32 * 16) - 1;
+    const Integer moduli[] = {first, first - 0x2468ACE0, first - Integer::Power2(32 * 15),
+                              first - Integer::Power2(32 * 7), first};
+    const Integer a = Integer::Power2(32 * 15) + 12345, b = Integer::Power2(32 * 9) + 3;
+    for (const MontgomeryForm* form : Montgomery_Forms()) {
+        if (!form->isAvailable()) continue;
+        SCOPED_TRACE(form->name);
+        BigNum work, r;
+        for (const Integer& m : moduli) {
+            SCOPED_TRACE(ToHex(ToBytes(m)));
+            const Number modulus(m);
+            BigWord constant = 0;
+            ASSERT_EQ(BigNum_MontgomeryConstant(modulus, &constant), 0);
+            const Integer inverseR = Integer::Power2(32 * 16).InverseMod(m);
+            EXPECT_VALUE(BigNum_MontMulIn(work, Number(a), Number(b), modulus, constant, r, *form),
+                         r, a * b * inverseR % m);
+        }
+    }
 }
 
 // Exponents of 768 bits and more take windows of five bits, which only RSA-2048's halves reach
