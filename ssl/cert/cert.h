@@ -89,8 +89,8 @@ struct BerNode {
     ByteString contents;  // a view in a decoded node, owned in one that was built or copied
     uint32_t tag;
     BerClass tagClass;
-    bool contextTagged;
-    uint32_t underlyingType;  // of a context-tagged node: SEQUENCE or OCTET STRING
+    bool tagged;              // of a class other than universal, which says nothing of its type
+    uint32_t underlyingType;  // of a tagged node, by its form: SEQUENCE or OCTET STRING
     uint32_t contentLength;   // as the encoder measured it
     BerNode* firstChild;
     BerNode* nextSibling;
