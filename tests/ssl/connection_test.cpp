@@ -124,6 +124,38 @@ TEST_F(Connection, ReadSplitsAndJoinsRecords) {
     EXPECT_EQ(peer.ReadData(1000), Reading(0, "09"));
 }
 
+// Before and after a handshake data flows. Inside one it is refused, but where a client may still
+// get it under the keys that the last handshake confirmed: after a HelloRequest, a server may go on
+// sending until its ChangeCipherSpec.
+TEST(Data, IsRefusedInsideAHandshakeWhereThePeerMayNotSendIt) {
+    const struct {
+        int side;
+        SslState state;
+        bool taken;
+    } cases[] = {
+        {SslSide_Server, SslState_ServerReady, true},
+        {SslSide_Server, SslState_AwaitClientCertificate, false},
+        {SslSide_Server, SslState_AwaitClientKeyExchange, false},
+        {SslSide_Server, SslState_AwaitCertificateVerify, false},
+        {SslSide_Server, SslState_AwaitChangeCipherSpec, false},
+        {SslSide_Server, SslState_AwaitFinished, false},
+        {SslSide_Client, SslState_ClientReady, true},
+        {SslSide_Client, SslState_AwaitServerHello, true},
+        {SslSide_Client, SslState_AwaitServerHelloDone, true},
+        {SslSide_Client, SslState_AwaitChangeCipherSpec, true},
+        {SslSide_Client, SslState_AwaitFinished, false},
+    };
+    for (const auto& [side, state, taken] : cases) {
+        SCOPED_TRACE(testing::Message() << side << " " << state);
+        ScriptedPeer peer(SslVersion_Ssl3, side);
+        peer.Establish();
+        peer.context->state = state;
+        peer.Say(HexData("0102") + HexData("03"));
+        EXPECT_EQ(peer.ReadData(3), taken ? Reading(0, "010203") : Reading(SslError_Protocol, ""));
+        EXPECT_EQ(peer.Heard(), taken ? "" : HexFatalAlert(AlertDescription_UnexpectedMessage));
+    }
+}
+
 TEST_F(Connection, CloseNotifyIsAnsweredAndShowsAsAShortRead) {
     peer.Say(HexData("01") + HexAlert("0100 0100") + HexData("02"));
     EXPECT_EQ(peer.ReadData(2), Reading(0, "01"));
