@@ -274,6 +274,7 @@ TEST(CertExtension, IsReadAsDerWritesIt) {
         {"30 09 0603551d13 8402 3000", SslError_BadArgument},
         {"30 0b 0603551d13 2404 0402 3000", CertError_Syntax},
         {"30 0c 0603551d13 010101 0402 3000", CertError_Syntax},
+        {"30 0e 0603551d13 0101ff 0402 3000 0500", CertError_Syntax},
     };
     for (const auto& [hex, code] : cases) {
         CertExtension extension;

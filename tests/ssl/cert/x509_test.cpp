@@ -346,6 +346,9 @@ TEST(RsaKeys, RefusesOtherPrivateKeys) {
         {"30 03 02 01 01", CertError_Unsupported},
         {"30 06 02 01 00 02 01 05", CertError_BadArgument},
         {"31 03 02 01 01", CertError_BadArgument},
+        // The version, the eight parts and a tenth element that nobody would read.
+        {"30 1e 020100 020101 020101 020101 020101 020101 020101 020101 020101 020101",
+         CertError_Syntax},
     };
     for (const auto& [hex, code] : cases) {
         OwnedKey key;
