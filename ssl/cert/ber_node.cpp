@@ -85,6 +85,10 @@ uint32_t BerNode_ChildCount(const BerNode* node) {
     return count;
 }
 
+int BerNode_CheckChildCount(const BerNode* node, uint32_t most) {
+    return BerNode_ChildCount(node) > most ? CertError_Syntax : 0;
+}
+
 uint32_t BerNode_Type(const BerNode* node) {
     if (!node) return 0;
     return node->tagged ? node->underlyingType : node->tag;

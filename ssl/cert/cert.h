@@ -116,6 +116,9 @@ int BerNode_Copy(const BerNode* source, BerNode* target);
 // The queries take null for a node that is missing, so calls can be nested without checks.
 BerNode* BerNode_Child(const BerNode* node, int32_t position);  // from 1; null past the last
 uint32_t BerNode_ChildCount(const BerNode* node);
+// CertError_Syntax when the node has more than `most` children: an element behind the last that a
+// structure holds would be read by nobody, yet signed.
+int BerNode_CheckChildCount(const BerNode* node, uint32_t most);
 uint32_t BerNode_Type(const BerNode* node);          // the underlying type, or else the tag number
 bool BerNode_IsConstructed(const BerNode* node);     // a SEQUENCE or a SET
 bool BerNode_Is(const BerNode* node, BerType type);  // by class as well as tag: a universal one

@@ -7,14 +7,9 @@ namespace {
 
 constexpr uint32_t kTwoPrimeVersion = 0;
 
-// PKCS #1, A.1: the parts of each key, the private key's version among them. Others would be read
-// by nobody.
+// PKCS #1, A.1: the elements of each key, the private key's version among them.
 constexpr uint32_t kPublicKeyElements = 2;
 constexpr uint32_t kPrivateKeyElements = 9;
-
-int CheckElementCount(const BerNode* key, uint32_t count) {
-    return BerNode_ChildCount(key) > count ? CertError_Syntax : 0;
-}
 
 // Reads `node` and the siblings after it, one INTEGER for each part.
 int ReadParts(const BerNode* node, std::initializer_list<ByteItem*> parts) {
@@ -29,7 +24,7 @@ int ReadParts(const BerNode* node, std::initializer_list<ByteItem*> parts) {
 
 int Rsa_DecodePublicKey(const BerNode* rsaPublicKey, KeyObject* key) {
     if (BerNode_Type(rsaPublicKey) != BerType_Sequence || !key) return CertError_BadArgument;
-    RETURN_IF_ERROR(CheckElementCount(rsaPublicKey, kPublicKeyElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(rsaPublicKey, kPublicKeyElements));
     RsaPublicKeyInfo info = {};
     RETURN_IF_ERROR(ReadParts(rsaPublicKey->firstChild, {&info.modulus, &info.publicExponent}));
     return KeyObject_SetInfo(key, KeyInfo_RsaPublic, &info);
@@ -49,7 +44,7 @@ int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key) {
     uint32_t version = 0;
     RETURN_IF_ERROR(BerNode_GetSmallInteger(BerNode_Child(rsaPrivateKey, 1), &version));
     if (version != kTwoPrimeVersion) return CertError_Unsupported;
-    RETURN_IF_ERROR(CheckElementCount(rsaPrivateKey, kPrivateKeyElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(rsaPrivateKey, kPrivateKeyElements));
 
     RsaPrivateKeyInfo info = {};
     RETURN_IF_ERROR(

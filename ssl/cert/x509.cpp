@@ -45,11 +45,6 @@ bool HasTag(const BerNode& node, Tag tag) {
     return node.tagClass == BerClass_ContextSpecific && node.tag == tag;
 }
 
-// An element behind the last that a structure holds would be read by nobody, yet signed.
-int CheckElementCount(const BerNode* node, uint32_t most) {
-    return BerNode_ChildCount(node) > most ? CertError_Syntax : 0;
-}
-
 int CopyField(const BerNode* source, BerNode*& field) {
     RETURN_IF_ERROR(BerNode_New(&field));
     return BerNode_Copy(source, field);
@@ -65,15 +60,15 @@ int CopySerialNumber(const BerNode* serialNumber, CertificateRecord& record) {
 }
 
 int ReadValidity(const BerNode* validity, CertificateRecord& record) {
-    RETURN_IF_ERROR(CheckElementCount(validity, kValidityElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(validity, kValidityElements));
     RETURN_IF_ERROR(UtcTime_Decode(BerNode_Child(validity, 1), &record.notBefore));
     return UtcTime_Decode(BerNode_Child(validity, 2), &record.notAfter);
 }
 
 int ReadPublicKey(const BerNode* keyInfo, CertificateRecord& record) {
-    RETURN_IF_ERROR(CheckElementCount(keyInfo, kPublicKeyInfoElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(keyInfo, kPublicKeyInfoElements));
     const BerNode* algorithm = BerNode_Child(keyInfo, 1);
-    RETURN_IF_ERROR(CheckElementCount(algorithm, kAlgorithmElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(algorithm, kAlgorithmElements));
     uint32_t algorithmId = 0;
     RETURN_IF_ERROR(BerNode_GetAnyObjectId(BerNode_Child(algorithm, 1), &algorithmId));
     if (algorithmId != ObjectId_RsaKey) return CertError_Unsupported;
@@ -112,7 +107,7 @@ int CheckExtensions(const BerNode* extensions) {
 }
 
 int CopyExtensions(const BerNode* field, CertificateRecord& record) {
-    RETURN_IF_ERROR(CheckElementCount(field, kExplicitElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(field, kExplicitElements));
     const BerNode* extensions = BerNode_Child(field, 1);
     RETURN_IF_ERROR(CheckExtensions(extensions));
     return CopyField(extensions, record.extensions);
@@ -155,9 +150,9 @@ int X509_DecodeDer(const ByteString* der, CertificateRecord* record) {
 int X509_Decode(const BerNode* certificate, CertificateRecord* record) {
     if (!certificate || !record) return CertError_BadArgument;
     *record = {};
-    RETURN_IF_ERROR(CheckElementCount(certificate, kCertificateElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(certificate, kCertificateElements));
     // The two algorithms may differ: the one that counts is the one that is signed.
-    RETURN_IF_ERROR(CheckElementCount(BerNode_Child(certificate, 2), kAlgorithmElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(BerNode_Child(certificate, 2), kAlgorithmElements));
     RETURN_IF_ERROR(CopyField(certificate, record->certificate));
 
     const BerNode* signedPart = BerNode_Child(certificate, 1);
@@ -166,14 +161,14 @@ int X509_Decode(const BerNode* certificate, CertificateRecord* record) {
     const bool hasVersion = HasTag(*first, Tag_Version);
     uint32_t version = Version_1;
     if (hasVersion) {
-        RETURN_IF_ERROR(CheckElementCount(first, kExplicitElements));
+        RETURN_IF_ERROR(BerNode_CheckChildCount(first, kExplicitElements));
         RETURN_IF_ERROR(BerNode_GetSmallInteger(BerNode_Child(first, 1), &version));
     }
     if (version > Version_3) return CertError_Unsupported;
 
     const auto field = [&](Field place) { return BerNode_Child(signedPart, place + hasVersion); };
     RETURN_IF_ERROR(CopySerialNumber(field(Field_SerialNumber), *record));
-    RETURN_IF_ERROR(CheckElementCount(field(Field_Signature), kAlgorithmElements));
+    RETURN_IF_ERROR(BerNode_CheckChildCount(field(Field_Signature), kAlgorithmElements));
     RETURN_IF_ERROR(CopyField(field(Field_Issuer), record->issuer));
     RETURN_IF_ERROR(ReadValidity(field(Field_Validity), *record));
     RETURN_IF_ERROR(CopyField(field(Field_Subject), record->subject));
