@@ -151,7 +151,7 @@ int X509_Decode(const BerNode* certificate, CertificateRecord* record) {
     if (!certificate || !record) return CertError_BadArgument;
     *record = {};
     RETURN_IF_ERROR(BerNode_CheckChildCount(certificate, kCertificateElements));
-    // The two algorithms may differ: the one that counts is the one that is signed.
+    // The outer algorithm, like the signed one, which it need not equal.
     RETURN_IF_ERROR(BerNode_CheckChildCount(BerNode_Child(certificate, 2), kAlgorithmElements));
     RETURN_IF_ERROR(CopyField(certificate, record->certificate));
 
