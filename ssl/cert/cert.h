@@ -129,9 +129,9 @@ uint32_t BerNode_ContentLength(const BerNode* node);
 uint8_t BerNode_ByteAt(const BerNode* node, uint32_t offset);
 uint8_t BerNode_LeafByteAt(const BerNode* node, uint32_t offset);
 
-// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A BOOLEAN,
-// INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in primitive form,
-// is CertError_BadType.
+// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A universal
+// BOOLEAN, INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in
+// primitive form, is CertError_BadType; a tag of another class may take either form.
 constexpr int kBerMaxDepth = 32;
 
 // Decodes the element at the start of `input` and ignores what follows it. The tree refers into the
