@@ -7,6 +7,7 @@
 #include "ssl/context.h"
 #include "ssl/handshake.h"
 #include "ssl/record.h"
+#include "ssl/session_cache.h"
 #include "ssl/ssl.h"
 #include "ssl/v2/v2.h"
 
@@ -20,9 +21,13 @@ int CheckOpen(const SslContext* context) {
     return context->state == SslState_Failed ? SslError_Failed : 0;
 }
 
-// Passes on the result of a step of Ssl_Read or Ssl_Write, any real error of which is final.
+// Passes on the result of a step of Ssl_Read or Ssl_Write, any real error of which is final. A
+// connection that ends so, without a close_notify, may have been cut short, and its session is
+// not to be resumed (RFC 6101, 5.4.1); one that failed already has dropped it.
 int MarkFailure(int result, SslContext* context) {
-    if (result != 0 && result != SslError_WouldBlock && result != SslError_Closed) {
+    const bool fails = result != 0 && result != SslError_WouldBlock && result != SslError_Closed;
+    if (fails && context->state != SslState_Failed) {
+        SessionCache_Remove(context);
         context->state = SslState_Failed;
     }
     return result;

@@ -278,6 +278,16 @@ TEST(Alert, OnlyACloseNotifyEndsAConnectionWhoseSessionStays) {
             EXPECT_EQ(dropped, test.stays ? "" : side == SslSide_Client ? "gateway" : "session");
         }
     }
+
+    // Nor does a connection whose data could not all go out.
+    ScriptedPeer peer;
+    peer.Establish();
+    std::string dropped;
+    WatchCache(peer, dropped);
+    peer.outputRoom = 1;
+    peer.afterRoom = SslError_Io;
+    EXPECT_EQ(peer.WriteData("0102").first, SslError_Io);
+    EXPECT_EQ(dropped, "gateway");
 }
 
 }  // namespace
