@@ -233,7 +233,8 @@ extern const MethodRecord* const DhMethodList[];
 // After an Init that could not bind, the object refuses work until another succeeds. `random` is a
 // seeded generator, or null where the algorithm draws nothing.
 
-// Digests take no key. Final leaves the object ready for the next message.
+// Digests take no key. Final leaves the object ready for the next message; without room for the
+// digest it answers ToolkitError_OutputTooSmall, and `outLength` tells the room that it needs.
 int Digest_Init(AlgorithmObject* object, KeyObject* key, MethodList methods,
                 const CancelContext* cancel);
 int Digest_Update(AlgorithmObject* object, const uint8_t* data, uint32_t length,
@@ -249,7 +250,9 @@ int Random_Generate(AlgorithmObject* object, uint8_t* out, uint32_t length,
                     const CancelContext* cancel);
 
 // Ciphers. RC4 may work in place. The CBC ciphers add no padding and chain from one Update to the
-// next. RSA with PKCS #1 gathers its input in Update and writes its output in Final.
+// next. RSA with PKCS #1 gathers its input in Update and writes its output in Final. An Update or
+// Final that answers ToolkitError_OutputTooSmall has consumed nothing, and `outLength` tells the
+// room that it needs.
 int Encrypt_Init(AlgorithmObject* object, KeyObject* key, MethodList methods,
                  const CancelContext* cancel);
 int Encrypt_Update(AlgorithmObject* object, uint8_t* out, uint32_t* outLength, uint32_t maxOut,

@@ -65,7 +65,9 @@ int Ssl_ProcessAlert(const SslRecord& record, SslContext* context) {
             SessionCache_Remove(context);
             result = SslError_AlertReceived;
         } else if (description == AlertDescription_CloseNotify) {
+            // RFC 6101, 5.4.1: what follows the close_notify is ignored.
             if (context->state != SslState_Closed) Ssl_Close(context);
+            return result;
         } else if (description == AlertDescription_NoCertificate) {
             RETURN_IF_ERROR(ProcessNoCertificate(context));
         }

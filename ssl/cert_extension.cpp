@@ -40,8 +40,9 @@ int Cert_ReadExtension(const BerNode* extension, CertExtension* out) {
         element = element->nextSibling;
     }
     if (!BerNode_Is(element, BerType_OctetString)) return SslError_BadArgument;
-    // In segments, its contents would be their headers as much as the value.
-    if (element->firstChild) return CertError_Syntax;
+    // In segments, its contents would be their headers as much as the value; and the value is the
+    // last element of an extension.
+    if (element->firstChild || element->nextSibling) return CertError_Syntax;
     out->value = ByteString_Of(element->contents.View());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "ssl/context.h"
 #include "ssl/handshake.h"
 #include "ssl/record.h"
+#include "ssl/session_cache.h"
 #include "ssl/ssl.h"
 #include "ssl/v2/v2.h"
 
@@ -20,9 +21,13 @@ int CheckOpen(const SslContext* context) {
     return context->state == SslState_Failed ? SslError_Failed : 0;
 }
 
-// Passes on the result of a step of Ssl_Read or Ssl_Write, any real error of which is final.
+// Passes on the result of a step of Ssl_Read or Ssl_Write, any real error of which is final. A
+// connection that ends so, without a close_notify, may have been cut short, and its session is
+// not to be resumed (RFC 6101, 5.4.1); one that failed already has dropped it.
 int MarkFailure(int result, SslContext* context) {
-    if (result != 0 && result != SslError_WouldBlock && result != SslError_Closed) {
+    const bool fails = result != 0 && result != SslError_WouldBlock && result != SslError_Closed;
+    if (fails && context->state != SslState_Failed) {
+        SessionCache_Remove(context);
         context->state = SslState_Failed;
     }
     return result;
@@ -35,14 +40,26 @@ int MarkAnyError(int result, SslContext* context) {
     return result;
 }
 
+// Application data is refused here, in a handshake.
 int ProcessRecord(const SslRecord& record, SslContext* context) {
     switch (record.contentType) {
         case ContentType_Ssl2: return SslV2_ProcessMessage(record, context);
         case ContentType_ChangeCipherSpec: return Ssl_ProcessChangeCipherSpec(record, context);
         case ContentType_Alert: return Ssl_ProcessAlert(record, context);
         case ContentType_Handshake: return Ssl_ProcessHandshakeRecord(record, context);
-        default: return SslError_Protocol;
+        default: return Ssl_Reject(AlertDescription_UnexpectedMessage, context);
     }
+}
+
+// Whether data may come now, in the first handshake or a later one. A server takes none from the
+// client's hello to its Finished: a man in the middle could send data of his own and then let a
+// client's handshake through, which would seem to vouch for it. A client takes none between the
+// server's ChangeCipherSpec and its Finished, under keys that nothing has confirmed yet; before
+// that a server may go on under the keys of the last handshake, as peers do after a HelloRequest.
+bool TakesData(const SslContext* context) {
+    if (!SslContext_TestFlag(context, SslFlag_HandshakeDone)) return false;
+    if (SslContext_IsServer(context)) return context->state == SslState_ServerReady;
+    return context->state != SslState_AwaitFinished;
 }
 
 int EnsureHandshake(SslContext* context) {
@@ -84,8 +101,9 @@ int ReadData(ByteSpan buffer, uint32_t& delivered, SslContext* context) {
         SslRecord record;
         RETURN_IF_ERROR(Ssl_ReadRecord(&record, context));
 
-        if (record.contentType == ContentType_ApplicationData ||
-            record.contentType == ContentType_Ssl2) {
+        const bool data = record.contentType == ContentType_ApplicationData ||
+                          record.contentType == ContentType_Ssl2;
+        if (data && TakesData(context)) {
             // A handshake after data could carry another's handshake, as any client-started one.
             SslContext_SetFlag(context, SslFlag_StepUpPending, false);
             record.body.MoveTo(&context->pendingData);

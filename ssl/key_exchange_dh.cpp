@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "base/byte_reader.h"
 #include "ssl/context.h"
 #include "ssl/handshake.h"
@@ -8,6 +10,15 @@ namespace {
 
 // Holds a public value or a shared secret, and so limits the prime to 1024 bits.
 using DhValue = std::array<uint8_t, 128>;
+
+// Below this, the logarithm that gives away the secret is within anyone's reach.
+constexpr uint32_t kMinPrimeBits = 512;
+
+uint32_t BitLength(ByteView number) {
+    const ByteView digits = Bytes_StripLeadingZeros(number);
+    if (digits.empty()) return 0;
+    return 8 * static_cast<uint32_t>(digits.size() - 1) + std::bit_width(digits[0]);
+}
 
 int Bind(AlgorithmObject* agreement, SslContext* context) {
     return Ssl_CheckToolkit(KeyAgreement_Init(agreement, nullptr, DhMethodList, &context->cancel));
@@ -59,12 +70,14 @@ int Ssl_ProcessDhServerKeyExchange(uint32_t length, const uint8_t* body, SslCont
     const auto base = message.Vector16();
     const auto publicValue = message.Vector16();
     if (!message.Finished()) return SslError_Protocol;
+    const uint32_t primeBits = BitLength(prime);
+    if (primeBits < kMinPrimeBits) return SslError_Protocol;
     RETURN_IF_ERROR(SslBuffer_Assign(&context->peerDhPublic, publicValue));
 
-    // For an empty public value the count wraps round, and the toolkit refuses it as too large.
-    const DhParams group{.prime = ByteItem_Of(prime),
-                         .base = ByteItem_Of(base),
-                         .privateValueBits = 8 * context->peerDhPublic.length - 1};
+    // The private value is as long as the group allows. Were its length taken from the server's
+    // public value, one of a single byte would leave an exponent of seven bits.
+    const DhParams group{
+        .prime = ByteItem_Of(prime), .base = ByteItem_Of(base), .privateValueBits = primeBits - 1};
     AlgorithmObject_Destroy(&context->dhAgreement);
     RETURN_IF_ERROR(Ssl_NewAlgorithm(&context->dhAgreement, AlgInfo_DhParams, &group));
     return Bind(context->dhAgreement, context);

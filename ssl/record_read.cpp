@@ -5,6 +5,7 @@
 #include "ssl/alert.h"
 #include "ssl/context.h"
 #include "ssl/record.h"
+#include "ssl/session_cache.h"
 #include "ssl/v2/v2.h"
 
 namespace {
@@ -37,9 +38,12 @@ int DetectSsl2Form(bool& ssl2, SslContext* context) {
     return 0;
 }
 
+// An end without a close_notify may have cut the data short (RFC 6101, 5.4.1), so its session is
+// not to be resumed; a cut record fails the context, which drops the session too.
 int ReceiveHeader(SslContext* context) {
     const int result = Ssl_ReceiveRecordBytes(kRecordHeaderSize, context);
     if (result == SslError_PeerClosed && context->recordReceived == 0) {
+        SessionCache_Remove(context);
         Ssl_Close(context);
         return SslError_Closed;
     }

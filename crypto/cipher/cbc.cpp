@@ -99,9 +99,9 @@ int Cbc_Decrypt(CbcContext* context, const void* schedule, CbcBlockFunction* dec
     const uint64_t total = uint64_t{context->pendingCount} + inLength;
     const uint64_t length =
         WholeBlocks(total - std::min<uint64_t>(total, kHeldBytes[context->holdBack]));
+    *outLength = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
     if (length > maxOut) return MethodError_OutputTooSmall;
 
-    *outLength = static_cast<uint32_t>(length);
     DecryptBlocks(context, schedule, decrypt, out, *outLength, {in, inLength});
     return 0;
 }
@@ -114,13 +114,14 @@ int Cbc_EncryptFinal(CbcContext* context) {
 
 int Cbc_DecryptFinal(CbcContext* context, const void* schedule, CbcBlockFunction* decrypt,
                      uint8_t* out, uint32_t* outLength, uint32_t maxOut) {
-    *outLength = 0;
+    *outLength = context->pendingCount;
     if (context->pendingCount > maxOut) return MethodError_OutputTooSmall;
 
     const ScopeGuard restart([context] { RestartChain(context); });
-    if (context->pendingCount % kCbcBlockLength != 0) return MethodError_BadInputLength;
-
-    *outLength = context->pendingCount;
+    if (context->pendingCount % kCbcBlockLength != 0) {
+        *outLength = 0;
+        return MethodError_BadInputLength;
+    }
     DecryptBlocks(context, schedule, decrypt, out, *outLength, {});
     return 0;
 }

@@ -28,16 +28,15 @@ struct CbcContext {
 
 void Cbc_SetIv(CbcContext* context, const uint8_t* iv, uint32_t holdBack);
 
-// When the room is too small nothing is consumed, and `outLength` tells what is needed.
+// When the room is too small these two consume nothing, and `outLength` tells what is needed.
 int Cbc_Encrypt(CbcContext* context, const void* schedule, CbcBlockFunction* encrypt, uint8_t* out,
                 uint32_t* outLength, uint32_t maxOut, const uint8_t* in, uint32_t inLength);
-
-// When the room is too small nothing is consumed, and `outLength` is 0.
 int Cbc_Decrypt(CbcContext* context, const void* schedule, CbcBlockFunction* decrypt, uint8_t* out,
                 uint32_t* outLength, uint32_t maxOut, const uint8_t* in, uint32_t inLength);
 
 // A partial block is an error. Whatever their result, these two drop what is pending and start the
-// next message from the IV; only too little room for decrypting's output consumes nothing.
+// next message from the IV; only too little room for decrypting's output consumes nothing, and then
+// `outLength` tells what is needed.
 int Cbc_EncryptFinal(CbcContext* context);
 int Cbc_DecryptFinal(CbcContext* context, const void* schedule, CbcBlockFunction* decrypt,
                      uint8_t* out, uint32_t* outLength, uint32_t maxOut);

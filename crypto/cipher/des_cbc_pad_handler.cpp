@@ -60,12 +60,12 @@ int DecryptFinal(AlgorithmHandler* handler, uint8_t* out, uint32_t* outLength, u
         return ToolkitError_BadData;
     }
 
-    if (length - padLength > maxOut) {
+    *outLength = length - padLength;
+    if (*outLength > maxOut) {
         before.iv = chaining->iv;
         *chaining = before;
         return ToolkitError_OutputTooSmall;
     }
-    *outLength = length - padLength;
     Toolkit_MemCopy(out, padded.data(), *outLength);
     return 0;
 }

@@ -19,8 +19,9 @@ void Rc4_Init(Rc4Context* context, const ByteItem* key) {
 
 int Rc4_Crypt(Rc4Context* context, uint8_t* out, uint32_t* outLength, uint32_t maxOut,
               const uint8_t* in, uint32_t inLength) {
-    *outLength = 0;
+    *outLength = inLength;
     if (inLength > maxOut) return MethodError_OutputTooSmall;
+    *outLength = 0;
     if (inLength == 0) return 0;
     if (!context->initialised) return MethodError_NotInitialised;
 

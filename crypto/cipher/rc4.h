@@ -17,7 +17,8 @@ struct Rc4Context {
 // The key has 1 to kRc4MaxKeyLength bytes.
 void Rc4_Init(Rc4Context* context, const ByteItem* key);
 
-// Serves both directions. `out` may be `in`.
+// Serves both directions. `out` may be `in`. Without room for the output it takes nothing and
+// `outLength` tells what is needed.
 int Rc4_Crypt(Rc4Context* context, uint8_t* out, uint32_t* outLength, uint32_t maxOut,
               const uint8_t* in, uint32_t inLength);
 

@@ -28,9 +28,9 @@ struct DigestMethods {
 
     static int Final(void* context, uint8_t* out, uint32_t* outLength, uint32_t maxOut,
                      const CancelContext*) {
+        *outLength = kLength;
         if (maxOut < kLength) return MethodError_OutputTooSmall;
         kFinal(static_cast<Context*>(context), out, kExtra...);
-        *outLength = kLength;
         return 0;
     }
 

@@ -31,12 +31,16 @@ void Gather(RsaBlockBuffer* buffer, ByteReader& input) {
 template <auto Convert, typename Context>
 int ConvertBlocks(Context* context, uint8_t* out, uint32_t* written, uint32_t room,
                   ByteReader input, const CancelContext* cancel) {
-    *written = 0;
     // Every whole block must find room before the first is taken, so that a call refused for its
     // room has consumed nothing and can be repeated with more.
     const uint64_t blocks =
         (uint64_t{context->buffered} + input.Remaining()) / context->blockLength;
-    if (room < blocks * context->blockLength) return MethodError_OutputTooSmall;
+    const uint64_t needed = blocks * context->blockLength;
+    if (room < needed) {
+        *written = static_cast<uint32_t>(std::min<uint64_t>(needed, UINT32_MAX));
+        return MethodError_OutputTooSmall;
+    }
+    *written = 0;
     while (input.Remaining() >= context->blockLength - context->buffered) {
         const uint8_t* block = context->block.get();
         if (context->buffered > 0) {

@@ -22,8 +22,8 @@ int ReadIdentifier(ByteReader& input, BerNode& node, bool& constructed) {
     const uint8_t first = input.U8();
     constructed = first & kBerConstructed;
     node.tagClass = static_cast<BerClass>(first >> kBerClassShift);
-    node.contextTagged = node.tagClass == BerClass_ContextSpecific;
-    if (node.contextTagged) {
+    node.tagged = node.tagClass != BerClass_Universal;
+    if (node.tagged) {
         node.underlyingType = constructed ? BerType_Sequence : BerType_OctetString;
     }
     node.tag = first & kBerLongTag;
@@ -45,11 +45,13 @@ int ReadLength(ByteReader& input, uint32_t& length) {
     return 0;
 }
 
-// X.690 8.2, 8.3, 8.8, 8.19, 8.9 and 8.11: these types have one form only. An INTEGER sent in
-// segments would read as the bytes of their headers, and an empty SEQUENCE sent as a primitive
-// would come out of the encoder constructed.
+// X.690 8.2, 8.3, 8.8, 8.19, 8.9 and 8.11: these universal types have one form only. An INTEGER
+// sent in segments would read as the bytes of their headers, and an empty SEQUENCE sent as a
+// primitive would come out of the encoder constructed. A tag of another class may take either
+// form, whatever its number.
 int CheckForm(const BerNode& node, bool constructed) {
-    switch (BerNode_Type(&node)) {
+    if (node.tagged) return 0;
+    switch (node.tag) {
         case BerType_Boolean:
         case BerType_Integer:
         case BerType_Null:

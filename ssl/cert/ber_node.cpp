@@ -34,7 +34,7 @@ int BerNode_AddChildren(BerNode* node, uint32_t count) {
 }
 
 void BerNode_SetType(BerNode* node, BerType type) {
-    (node->contextTagged ? node->underlyingType : node->tag) = type;
+    (node->tagged ? node->underlyingType : node->tag) = type;
     node->tagClass = BerClass_Universal;
 }
 
@@ -56,7 +56,7 @@ int BerNode_Copy(const BerNode* source, BerNode* target) {
     if (!source || !target || target->firstChild) return CertError_BadArgument;
     target->tag = source->tag;
     target->tagClass = source->tagClass;
-    target->contextTagged = source->contextTagged;
+    target->tagged = source->tagged;
     target->underlyingType = source->underlyingType;
     ByteString_Free(&target->contents);
     if (!source->firstChild && source->contents.length != 0) {
@@ -85,9 +85,13 @@ uint32_t BerNode_ChildCount(const BerNode* node) {
     return count;
 }
 
+int BerNode_CheckChildCount(const BerNode* node, uint32_t most) {
+    return BerNode_ChildCount(node) > most ? CertError_Syntax : 0;
+}
+
 uint32_t BerNode_Type(const BerNode* node) {
     if (!node) return 0;
-    return node->contextTagged ? node->underlyingType : node->tag;
+    return node->tagged ? node->underlyingType : node->tag;
 }
 
 bool BerNode_IsConstructed(const BerNode* node) {

@@ -89,8 +89,8 @@ struct BerNode {
     ByteString contents;  // a view in a decoded node, owned in one that was built or copied
     uint32_t tag;
     BerClass tagClass;
-    bool contextTagged;
-    uint32_t underlyingType;  // of a context-tagged node: SEQUENCE or OCTET STRING
+    bool tagged;              // of a class other than universal, which says nothing of its type
+    uint32_t underlyingType;  // of a tagged node, by its form: SEQUENCE or OCTET STRING
     uint32_t contentLength;   // as the encoder measured it
     BerNode* firstChild;
     BerNode* nextSibling;
@@ -116,6 +116,9 @@ int BerNode_Copy(const BerNode* source, BerNode* target);
 // The queries take null for a node that is missing, so calls can be nested without checks.
 BerNode* BerNode_Child(const BerNode* node, int32_t position);  // from 1; null past the last
 uint32_t BerNode_ChildCount(const BerNode* node);
+// CertError_Syntax when the node has more than `most` children: an element behind the last that a
+// structure holds would be read by nobody, yet signed.
+int BerNode_CheckChildCount(const BerNode* node, uint32_t most);
 uint32_t BerNode_Type(const BerNode* node);          // the underlying type, or else the tag number
 bool BerNode_IsConstructed(const BerNode* node);     // a SEQUENCE or a SET
 bool BerNode_Is(const BerNode* node, BerType type);  // by class as well as tag: a universal one
@@ -126,9 +129,9 @@ uint32_t BerNode_ContentLength(const BerNode* node);
 uint8_t BerNode_ByteAt(const BerNode* node, uint32_t offset);
 uint8_t BerNode_LeafByteAt(const BerNode* node, uint32_t offset);
 
-// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A BOOLEAN,
-// INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in primitive form,
-// is CertError_BadType.
+// Elements nested deeper than this, and indefinite lengths, are CertError_Unsupported. A universal
+// BOOLEAN, INTEGER, NULL or OBJECT IDENTIFIER in constructed form, or a SEQUENCE or SET in
+// primitive form, is CertError_BadType; a tag of another class may take either form.
 constexpr int kBerMaxDepth = 32;
 
 // Decodes the element at the start of `input` and ignores what follows it. The tree refers into the

@@ -27,7 +27,7 @@ uint64_t MeasuredSize(const BerNode& node) {
 
 int CheckSegment(const BerNode& segment, uint32_t stringType) {
     if (stringType == BerType_BitString) return CertError_Unsupported;
-    if (segment.contextTagged || segment.tag != stringType) return CertError_BadType;
+    if (segment.tagged || segment.tag != stringType) return CertError_BadType;
     return segment.firstChild ? CertError_Unsupported : 0;
 }
 

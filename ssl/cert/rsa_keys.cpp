@@ -7,6 +7,10 @@ namespace {
 
 constexpr uint32_t kTwoPrimeVersion = 0;
 
+// PKCS #1, A.1: the elements of each key, the private key's version among them.
+constexpr uint32_t kPublicKeyElements = 2;
+constexpr uint32_t kPrivateKeyElements = 9;
+
 // Reads `node` and the siblings after it, one INTEGER for each part.
 int ReadParts(const BerNode* node, std::initializer_list<ByteItem*> parts) {
     for (ByteItem* part : parts) {
@@ -20,6 +24,7 @@ int ReadParts(const BerNode* node, std::initializer_list<ByteItem*> parts) {
 
 int Rsa_DecodePublicKey(const BerNode* rsaPublicKey, KeyObject* key) {
     if (BerNode_Type(rsaPublicKey) != BerType_Sequence || !key) return CertError_BadArgument;
+    RETURN_IF_ERROR(BerNode_CheckChildCount(rsaPublicKey, kPublicKeyElements));
     RsaPublicKeyInfo info = {};
     RETURN_IF_ERROR(ReadParts(rsaPublicKey->firstChild, {&info.modulus, &info.publicExponent}));
     return KeyObject_SetInfo(key, KeyInfo_RsaPublic, &info);
@@ -39,6 +44,7 @@ int Rsa_DecodePrivateKey(const BerNode* rsaPrivateKey, KeyObject* key) {
     uint32_t version = 0;
     RETURN_IF_ERROR(BerNode_GetSmallInteger(BerNode_Child(rsaPrivateKey, 1), &version));
     if (version != kTwoPrimeVersion) return CertError_Unsupported;
+    RETURN_IF_ERROR(BerNode_CheckChildCount(rsaPrivateKey, kPrivateKeyElements));
 
     RsaPrivateKeyInfo info = {};
     RETURN_IF_ERROR(

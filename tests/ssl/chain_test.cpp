@@ -1,6 +1,7 @@
 #include <optional>
 
-#include "tests/ssl/cert/decoded.h"
+#include "base/result.h"
+#include "tests/ssl/cert/signed_anew.h"
 #include "tests/ssl/chain_holder.h"
 #include "tests/support/heap_probe.h"
 
@@ -102,6 +103,46 @@ TEST(Chain, AnIncompleteOrExpiredOneIsForTheHookToJudge) {
         {"root", "!expired_server", CertError_BadSignature, 1},
         {"", "expired_unknown_critical", SslError_CertificateExpired, 0},
     });
+}
+
+// The chain of root, `authority` signed anew after `change` to its signed part, and the end entity
+// that it issued, as the peer's Certificate message would give it.
+int JudgeChangedAuthority(const std::string& authority, void (*change)(BerNode* signedPart)) {
+    ChainHolder context("root", "");
+    const ByteVector chain[] = {
+        TestCertificateBytes("root.der"),
+        ChangedCertificate(authority,
+                           [&](BerNode* certificate) { change(certificate->firstChild); }),
+        TestCertificateBytes("under_" + authority + ".der"),
+    };
+    for (const ByteVector& der : chain) {
+        RETURN_IF_ERROR(CertificateList_Insert(CertificateList_End(&context.peerChain), der));
+    }
+    return context.Judge();
+}
+
+// One reader would take the first of the two and another the last, so neither may be taken: here
+// the one would make an authority of a certificate that the other does not.
+TEST(Chain, AnAuthorityThatSaysTwoThingsIsRefused) {
+    EXPECT_EQ(JudgeChangedAuthority("no_ca", [](BerNode*) {}), SslError_BasicConstraints);
+    EXPECT_EQ(JudgeChangedAuthority("der_constraints_ca", [](BerNode*) {}), 0);
+
+    // After the [3] block whose basicConstraints say cA FALSE, a second that says TRUE.
+    EXPECT_EQ(JudgeChangedAuthority("no_ca",
+                                    [](BerNode* signedPart) {
+                                        AppendElement(signedPart,
+                                                      "a313 3011 300f 0603551d13 0101ff "
+                                                      "0405 3003 0101ff");
+                                    }),
+              CertError_Syntax);
+    // After basicConstraints {cA TRUE}, a second one that leaves cA FALSE.
+    EXPECT_EQ(JudgeChangedAuthority(
+                  "der_constraints_ca",
+                  [](BerNode* signedPart) {
+                      BerNode* block = BerNode_Child(signedPart, BerNode_ChildCount(signedPart));
+                      AppendElement(block->firstChild, "300c 0603551d13 0101ff 0402 3000");
+                  }),
+              CertError_Syntax);
 }
 
 TEST(Chain, NoHookOverrulesAForbiddenUse) {
@@ -233,6 +274,7 @@ TEST(CertExtension, IsReadAsDerWritesIt) {
         {"30 09 0603551d13 8402 3000", SslError_BadArgument},
         {"30 0b 0603551d13 2404 0402 3000", CertError_Syntax},
         {"30 0c 0603551d13 010101 0402 3000", CertError_Syntax},
+        {"30 0e 0603551d13 0101ff 0402 3000 0500", CertError_Syntax},
     };
     for (const auto& [hex, code] : cases) {
         CertExtension extension;

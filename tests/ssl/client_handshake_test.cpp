@@ -285,7 +285,7 @@ TEST(ClientHandshake, DeliversNoDataBeforeItIsDone) {
     client.Say(HexData("01"));
     EXPECT_EQ(client.ReadData(1), Client::Reading(SslError_Protocol, ""));
     EXPECT_EQ(client.context->state, SslState_Failed);
-    EXPECT_EQ(client.Heard(), "");
+    EXPECT_EQ(client.Heard(), HexFatalAlert(AlertDescription_UnexpectedMessage));
 }
 
 TEST(ClientHandshake, DeclinesARequestThatItCannotMeet) {

@@ -124,6 +124,38 @@ TEST_F(Connection, ReadSplitsAndJoinsRecords) {
     EXPECT_EQ(peer.ReadData(1000), Reading(0, "09"));
 }
 
+// Before and after a handshake data flows. Inside one it is refused, but where a client may still
+// get it under the keys that the last handshake confirmed: after a HelloRequest, a server may go on
+// sending until its ChangeCipherSpec.
+TEST(Data, IsRefusedInsideAHandshakeWhereThePeerMayNotSendIt) {
+    const struct {
+        int side;
+        SslState state;
+        bool taken;
+    } cases[] = {
+        {SslSide_Server, SslState_ServerReady, true},
+        {SslSide_Server, SslState_AwaitClientCertificate, false},
+        {SslSide_Server, SslState_AwaitClientKeyExchange, false},
+        {SslSide_Server, SslState_AwaitCertificateVerify, false},
+        {SslSide_Server, SslState_AwaitChangeCipherSpec, false},
+        {SslSide_Server, SslState_AwaitFinished, false},
+        {SslSide_Client, SslState_ClientReady, true},
+        {SslSide_Client, SslState_AwaitServerHello, true},
+        {SslSide_Client, SslState_AwaitServerHelloDone, true},
+        {SslSide_Client, SslState_AwaitChangeCipherSpec, true},
+        {SslSide_Client, SslState_AwaitFinished, false},
+    };
+    for (const auto& [side, state, taken] : cases) {
+        SCOPED_TRACE(testing::Message() << side << " " << state);
+        ScriptedPeer peer(SslVersion_Ssl3, side);
+        peer.Establish();
+        peer.context->state = state;
+        peer.Say(HexData("0102") + HexData("03"));
+        EXPECT_EQ(peer.ReadData(3), taken ? Reading(0, "010203") : Reading(SslError_Protocol, ""));
+        EXPECT_EQ(peer.Heard(), taken ? "" : HexFatalAlert(AlertDescription_UnexpectedMessage));
+    }
+}
+
 TEST_F(Connection, CloseNotifyIsAnsweredAndShowsAsAShortRead) {
     peer.Say(HexData("01") + HexAlert("0100 0100") + HexData("02"));
     EXPECT_EQ(peer.ReadData(2), Reading(0, "01"));
@@ -193,23 +225,69 @@ TEST(Alert, CloseNotifyEndsAHandshakeWhicheverOperationRunsIt) {
     }
 }
 
+// Notes in `dropped` the keys of the sessions that the peer drops from its cache: "gateway" for a
+// client, "session" for a server.
+void WatchCache(ScriptedPeer& peer, std::string& dropped) {
+    peer.context->cacheData = &dropped;
+    peer.context->cacheDeleteCallback = [](uint32_t length, const uint8_t* key, void* data) {
+        *static_cast<std::string*>(data) += Bytes_AsText({key, length});
+        return 0;
+    };
+    ASSERT_EQ(SslBuffer_Assign(&peer.context->peerId, Bytes_OfText("gateway")), 0);
+    ASSERT_EQ(SslBuffer_Assign(&peer.context->sessionId, Bytes_OfText("session")), 0);
+    SslContext_SetFlag(peer.context, SslFlag_Resumable, true);
+}
+
 TEST(Alert, AFailureOrAFatalAlertDropsTheCachedSession) {
     for (const char* alerts : {"0228", "0128", "01"}) {
         ScriptedPeer peer;
         peer.Establish();
         std::string dropped;
-        peer.context->cacheData = &dropped;
-        peer.context->cacheDeleteCallback = [](uint32_t length, const uint8_t* key, void* data) {
-            *static_cast<std::string*>(data) += Bytes_AsText({key, length});
-            return 0;
-        };
-        ASSERT_EQ(SslBuffer_Assign(&peer.context->peerId, Bytes_OfText("gateway")), 0);
-        SslContext_SetFlag(peer.context, SslFlag_Resumable, true);
-
+        WatchCache(peer, dropped);
         peer.Say(HexAlert(alerts));
         peer.ReadData(1);
         EXPECT_EQ(dropped, "gateway") << alerts;
     }
+}
+
+// RFC 6101, 5.4.1: without a close_notify the data may have been cut, so the session may not be
+// resumed; and what follows a close_notify is not looked at.
+TEST(Alert, OnlyACloseNotifyEndsAConnectionWhoseSessionStays) {
+    const struct {
+        const char* name;
+        std::string input;
+        Reading reading;
+        bool stays;
+    } cases[] = {
+        {"closed", kCloseNotify, {0, "01"}, true},
+        {"closed, then a fatal alert", HexAlert("0100 0228"), {0, "01"}, true},
+        {"closed, then a record", HexAlert("0100") + HexData("02"), {0, "01"}, true},
+        {"the stream ended", "", {SslError_Closed, "01"}, false},
+        {"a record was cut", "1703000002 02", {SslError_PeerClosed, "01"}, false},
+    };
+    for (const int side : {SslSide_Client, SslSide_Server}) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(testing::Message() << side << " " << test.name);
+            ScriptedPeer peer(SslVersion_Ssl3, side);
+            peer.Establish();
+            std::string dropped;
+            WatchCache(peer, dropped);
+            peer.Say(HexData("01") + test.input);
+            peer.afterInput = SslError_PeerClosed;
+            EXPECT_EQ(peer.ReadData(2), test.reading);
+            EXPECT_EQ(dropped, test.stays ? "" : side == SslSide_Client ? "gateway" : "session");
+        }
+    }
+
+    // Nor does a connection whose data could not all go out.
+    ScriptedPeer peer;
+    peer.Establish();
+    std::string dropped;
+    WatchCache(peer, dropped);
+    peer.outputRoom = 1;
+    peer.afterRoom = SslError_Io;
+    EXPECT_EQ(peer.WriteData("0102").first, SslError_Io);
+    EXPECT_EQ(dropped, "gateway");
 }
 
 }  // namespace

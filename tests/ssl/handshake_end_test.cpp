@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ssl/handshake.h"
+#include "ssl/record.h"
 #include "ssl/server.h"
 #include "tests/ssl/tampering.h"
 
@@ -137,6 +138,30 @@ TEST(Renegotiation, AServerThatGrantsStepUpRefusesAnyOtherThatTheClientStarts) {
         ASSERT_EQ(Ssl_StartHandshake(&pair.client.context), 0);
         EXPECT_EQ(pair.Read(), PairResults(SslError_AlertReceived, SslError_Negotiation));
     }
+}
+
+// Data that came between the client's hello and its Finished could be a man in the middle's, sent
+// before he let a client's handshake through; the step-up would seem to vouch for it.
+TEST(Renegotiation, AServerTakesNoDataInsideTheStepUp) {
+    EndpointPair pair("step_up_server");
+    pair.server.AddToChain("root");
+    pair.server.UseEphemeralKeys();
+    SslContext_SetExportPolicy(&pair.client.context, SslExportPolicy_ExportWithStepUp);
+    SslContext_SetExportPolicy(&pair.server.context, SslExportPolicy_ExportWithStepUp);
+    bool injected = false;
+    pair.toServer = [&](ByteVector&) {
+        SslContext* client = &pair.client.context;
+        if (injected || !SslContext_TestFlag(client, SslFlag_SteppedUp)) return;
+        // Behind the second hello, under the keys of the export handshake.
+        injected = true;
+        ASSERT_EQ(Ssl_WriteRecords(ContentType_ApplicationData, SslVersion_Ssl3,
+                                   Bytes_OfText("INJECTED-PREFIX;"), 100, client),
+                  0);
+    };
+    EXPECT_EQ(pair.Read(), PairResults(SslError_AlertReceived, SslError_Protocol));
+    EXPECT_TRUE(injected);
+    EXPECT_EQ(pair.server.received, "");
+    EXPECT_EQ(pair.server.context.state, SslState_Failed);
 }
 
 TEST(Renegotiation, AServerTakesNoHelloRequest) {

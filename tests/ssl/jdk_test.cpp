@@ -228,4 +228,19 @@ TEST(Jdk, RenegotiatesWhenTheServerAsks) {
     }
 }
 
+// The JDK's HelloRequest comes in the middle of a reply, the rest of which follows it under the
+// keys of the first handshake.
+TEST(JdkServer, RenegotiatesInTheMiddleOfAReply) {
+    for (const Suite& suite : {kRc4Sha, kDes3Sha}) {
+        SCOPED_TRACE(suite.name);
+        JdkConnection connection(SslSide_Client, suite, "renegotiate=yes reply=50000");
+        ASSERT_EQ(connection.Handshake(), 0);
+        const auto firstSecret = connection.ours.context.masterSecret;
+        EXPECT_EQ(connection.ReceiveLine(), std::string(100000, 'x'));
+        EXPECT_EQ(connection.ReceiveLine(), Greeting(suite, ""));
+        EXPECT_TRUE(connection.Echoes(kSeveralRecords));
+        EXPECT_NE(connection.ours.context.masterSecret, firstSecret);
+    }
+}
+
 }  // namespace

@@ -16,6 +16,16 @@ struct EphemeralPair : EndpointPair {
     }
 };
 
+// 2^512 + 75, a prime of 513 bits, so every value below it starts with a zero byte but a few.
+const std::string kPrime = "01" + HexZeros(63) + "4b";
+const std::string kPrimeLessOne = "01" + HexZeros(63) + "4a";
+
+// A server's anonymous key exchange: the prime, the base and the public value.
+std::string DhParameters(const std::string& prime, const std::string& base,
+                         const std::string& publicValue) {
+    return HexVector(2, prime) + HexVector(2, base) + HexVector(2, publicValue);
+}
+
 TEST(ServerKeyExchange, IsRefusedWhenMalformedOrWeak) {
     const struct {
         uint16_t suite;
@@ -27,18 +37,21 @@ TEST(ServerKeyExchange, IsRefusedWhenMalformedOrWeak) {
         {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(129), SslError_Protocol},
         {SslSuite_RsaExportRc4Md5, "0001aa 000103 0080" + HexZeros(128), SslError_Protocol},
         {SslSuite_RsaExportRc4Md5, "0001aa 000103 0000", SslError_Protocol},
-        {SslSuite_DhAnonRc4Md5, "00020101 000103 000203", SslError_Protocol},
-        {SslSuite_DhAnonRc4Md5, "00020101 000103 00010300", SslError_Protocol},
-        {SslSuite_DhAnonRc4Md5, "0000 0000 0000", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, "00020101 000103 0000", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, "00020101 000103 000101", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, "00020100 000103 000103", SslError_Toolkit},
-        // Modulo 257, bases that would give away the secret: 0, 1 and p - 1.
-        {SslSuite_DhAnonRc4Md5, "00020101 000100 000103", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, "00020101 000101 000103", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, "00020101 00020100 000103", SslError_Toolkit},
-        {SslSuite_DhAnonRc4Md5, HexVector(2, std::string(258, 'f')) + "000103 000103",
-         SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, "03", "03") + "00", SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, HexVector(2, kPrime) + "000103 000203", SslError_Protocol},
+        // Primes that anyone can break: none, 128 bits (and no prime) and 511 bits.
+        {SslSuite_DhAnonRc4Md5, "0000 0000 0000", SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, DhParameters(std::string(32, 'f'), "03", "03"), SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, DhParameters("7f" + std::string(126, 'f'), "03", "03"),
+         SslError_Protocol},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, "03", ""), SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, "03", "01"), SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrimeLessOne, "03", "03"), SslError_Toolkit},
+        // Bases that would give away the secret: 0, 1 and p - 1.
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, "00", "03"), SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, "01", "03"), SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(kPrime, kPrimeLessOne, "03"), SslError_Toolkit},
+        {SslSuite_DhAnonRc4Md5, DhParameters(std::string(258, 'f'), "03", "03"), SslError_Toolkit},
     };
     for (const auto& row : cases) {
         EphemeralPair pair(row.suite);
@@ -105,14 +118,32 @@ TEST(ServerKeyExchange, ASignatureThatDoesNotVerifyIsAnIllegalParameter) {
     }
 }
 
-// Modulo 257 with the base as the server's value, the secret equals the client's own value.
+// With the base as the server's value, the secret equals the client's own value.
 TEST(DiffieHellman, TheSecretHasNoLeadingZeros) {
     Endpoint client(SslSide_Client);
-    const ByteVector body = FromHex("00020101 000103 000103");
+    const ByteVector body = FromHex(DhParameters(kPrime, "03", "03"));
     ASSERT_EQ(Ssl_ProcessDhServerKeyExchange(body.size(), body.data(), &client.context), 0);
     ASSERT_EQ(Ssl_ComputeDhSecret(&client.context), 0);
     EXPECT_EQ("00" + ToHex(client.context.preMasterSecret.Bytes()),
               ToHex(client.context.ownDhPublic.Bytes()));
+}
+
+// However short the server's public value, ours has all the bits that the prime allows.
+TEST(DiffieHellman, TheClientsPrivateValueIsAsLongAsThePrimeAllows) {
+    const std::pair<std::string, uint32_t> primes[] = {
+        {std::string(128, 'f'), 511},
+        {kPrime, 512},
+        {"00" + kPrime, 512},
+        {std::string(256, 'f'), 1023},
+    };
+    for (const auto& [prime, bits] : primes) {
+        Endpoint client(SslSide_Client);
+        const ByteVector body = FromHex(DhParameters(prime, "03", "03"));
+        ASSERT_EQ(Ssl_ProcessDhServerKeyExchange(body.size(), body.data(), &client.context), 0);
+        const DhParams* group = nullptr;
+        ASSERT_EQ(AlgorithmObject_GetInfo(&group, client.context.dhAgreement, AlgInfo_DhParams), 0);
+        EXPECT_EQ(group->privateValueBits, bits) << prime.size() / 2;
+    }
 }
 
 }  // namespace

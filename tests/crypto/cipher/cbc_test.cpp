@@ -58,6 +58,39 @@ TEST(Cbc, ALengthNearTheLimitDoesNotWrapAround) {
     }
 }
 
+// Too little room is answered with the room that would do, and the same call with that succeeds.
+TEST(Cbc, ACallWithoutRoomTellsTheRoomThatItNeeds) {
+    const ByteVector padded =
+        FromHex(StartDes(kEncrypting, kPaddedDes).Message({kPlaintext.first(13)}));
+    const struct {
+        const char* name;
+        CipherSide side;
+        AlgInfoAccessor algorithm;
+        ByteView in;
+        bool atFinal;
+        uint32_t needed;
+    } cases[] = {
+        {"encrypting", kEncrypting, AlgInfo_DesCbc, kPlaintext.first(13), false, 8},
+        {"decrypting", kDecrypting, AlgInfo_DesCbc, kCiphertext, false, 24},
+        {"padding", kEncrypting, kPaddedDes, kPlaintext.first(11), true, 8},
+        {"taking the padding off", kDecrypting, kPaddedDes, padded, true, 5},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CipherRunner des = StartDes(test.side, test.algorithm);
+        if (test.atFinal) {
+            ASSERT_EQ(des.Update(test.in), 0);
+        }
+        const auto call = [&](uint32_t room) {
+            return test.atFinal ? des.Final(room) : des.Update(test.in, room);
+        };
+        EXPECT_EQ(call(test.needed - 1), ToolkitError_OutputTooSmall);
+        EXPECT_EQ(des.Reported(), test.needed);
+        EXPECT_EQ(call(test.needed), 0);
+        EXPECT_EQ(des.Reported(), test.needed);
+    }
+}
+
 CipherRunner StartDesHoldingBack(uint32_t mode) {
     CipherRunner des(kDecrypting, AlgInfo_DesCbc, kIv.data());
     static_cast<CipherHandler*>(static_cast<AlgorithmObject*>(des.object)->handler)->mode = mode;
@@ -80,6 +113,7 @@ TEST(Cbc, HoldsBackTheLastBlocksWhereverTheInputIsCut) {
         EXPECT_EQ(des.Update(kCiphertext), 0);
         des.Take();
         EXPECT_EQ(des.Final(kCbcBlockLength - 1), held == 0 ? 0 : ToolkitError_OutputTooSmall);
+        EXPECT_EQ(des.Reported(), held);
         EXPECT_EQ(des.Final(held), 0);
         EXPECT_EQ(des.Take(), ToHex(kPlaintext.last(held)));
     }

@@ -39,6 +39,9 @@ public:
     // What has been written since the last time, in hex.
     std::string Take() { return std::exchange(output_, {}); }
 
+    // The output length that the last call reported, whatever its result.
+    uint32_t Reported() const { return reported_; }
+
     std::string Message(const std::vector<ByteView>& pieces) {
         for (const ByteView piece : pieces) EXPECT_EQ(Update(piece), 0);
         EXPECT_EQ(Final(), 0);
@@ -53,10 +56,12 @@ private:
         ByteVector out(room);
         uint32_t length = UINT32_MAX;
         const int result = call(out.data(), &length);
+        reported_ = length;
         if (result == 0) output_ += ToHex(ByteView(out).first(length));
         return result;
     }
 
     CipherSide side_;
     std::string output_;
+    uint32_t reported_ = 0;
 };

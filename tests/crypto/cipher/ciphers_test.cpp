@@ -118,6 +118,7 @@ TEST(Ciphers, Rc4NeedsRoomAndEndsAtFinal) {
     ASSERT_EQ(rc4.Init(MakeKeyOfBytes(FromHex("0102030405")), Rc4MethodList), 0);
     const ByteVector zeros(2);
     EXPECT_EQ(rc4.Update(zeros, 1), ToolkitError_OutputTooSmall);
+    EXPECT_EQ(rc4.Reported(), 2U);
     EXPECT_EQ(rc4.Message({zeros}), "b239");
     EXPECT_EQ(rc4.Update({}), 0);
     EXPECT_EQ(rc4.Update(zeros), ToolkitError_ContextNotReady);

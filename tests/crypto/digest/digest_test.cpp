@@ -75,6 +75,7 @@ TEST_P(Digest, InitDropsTheMessageButAFinalWithoutRoomKeepsIt) {
     uint32_t length = 0;
     EXPECT_EQ(Digest_Final(digest_, tooSmall.data(), &length, tooSmall.size(), nullptr),
               ToolkitError_OutputTooSmall);
+    EXPECT_EQ(length, GetParam().ofAbc.size() / 2);
     EXPECT_EQ(tooSmall, ByteVector(tooSmall.size()));
     EXPECT_EQ(Final(), GetParam().ofAbc);
 }

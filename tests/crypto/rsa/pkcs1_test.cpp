@@ -38,15 +38,16 @@ public:
     }
 
     int Final(AlgorithmObject* random = nullptr, uint32_t room = 256) {
-        uint32_t length = 0;
+        reported = 0;
         out = ByteVector(room);
-        RETURN_IF_ERROR((encrypts_ ? Encrypt_Final : Decrypt_Final)(rsa_, out.data(), &length, room,
-                                                                    random, nullptr));
-        out.resize(length);
+        RETURN_IF_ERROR((encrypts_ ? Encrypt_Final : Decrypt_Final)(rsa_, out.data(), &reported,
+                                                                    room, random, nullptr));
+        out.resize(reported);
         return 0;
     }
 
     ByteVector out;
+    uint32_t reported = 0;  // the output length of the last Final, whatever its result
 
 private:
     OwnedAlgorithm rsa_;
@@ -125,6 +126,7 @@ TEST_F(Pkcs1Test, AFailedFinalDoesNotSpoilTheNext) {
     Pkcs1 encrypt = Start(kEncrypt), decrypt = Start(kDecrypt);
     EXPECT_EQ(encrypt.Run(message, nullptr), ToolkitError_BadRandomObject);
     EXPECT_EQ(encrypt.Run({}, random, 63), ToolkitError_OutputTooSmall);
+    EXPECT_EQ(encrypt.reported, 64U);
     ASSERT_EQ(encrypt.Final(random), 0);
     EXPECT_EQ(PeerDecrypt(encrypt.out), message);
 
@@ -132,6 +134,7 @@ TEST_F(Pkcs1Test, AFailedFinalDoesNotSpoilTheNext) {
         EXPECT_EQ(decrypt.Run(ByteVector(shortLength)), ToolkitError_BadInputLength);
     }
     EXPECT_EQ(decrypt.Run(encrypt.out, nullptr, 2), ToolkitError_OutputTooSmall);
+    EXPECT_EQ(decrypt.reported, message.size());
     ASSERT_EQ(decrypt.Final(), 0);
     EXPECT_EQ(decrypt.out, message);
     ASSERT_EQ(decrypt.Run(encrypt.out), 0);

@@ -15,14 +15,17 @@ OwnedAlgorithm MakeRaw(bool isPrivate, KeyObject* key) {
     return rsa;
 }
 
-// Appends to `out` what one Update writes into so much room.
+// Appends to `out` what one Update writes into so much room, and gives in `reported` the length
+// that it reported, which is the room that it needs when it answers that it has too little.
 int Update(AlgorithmObject* rsa, ByteView in, uint32_t room, ByteVector& out,
-           const CancelContext* cancel = nullptr) {
+           const CancelContext* cancel = nullptr, uint32_t* reported = nullptr) {
     ByteVector bytes(room);
     uint32_t length = 0;
     const int result =
         Encrypt_Update(rsa, bytes.data(), &length, room, in.data(), in.size(), nullptr, cancel);
-    out.insert(out.end(), bytes.begin(), bytes.begin() + length);
+    if (reported) *reported = length;
+    if (result != ToolkitError_OutputTooSmall)
+        out.insert(out.end(), bytes.begin(), bytes.begin() + length);
     return result;
 }
 
@@ -92,7 +95,10 @@ TEST(RawRsa, AnUpdateWithoutRoomConsumesNothing) {
             }
             const ByteView rest = ByteView(input).subspan(test.held);
             ASSERT_EQ(Update(rsa, ByteView(input).first(test.held), 0, out), 0);
-            EXPECT_EQ(Update(rsa, rest, test.room, out), ToolkitError_OutputTooSmall);
+            uint32_t reported = 0;
+            EXPECT_EQ(Update(rsa, rest, test.room, out, nullptr, &reported),
+                      ToolkitError_OutputTooSmall);
+            EXPECT_EQ(reported, test.count * k);
             EXPECT_EQ(out, ByteVector());
             EXPECT_EQ(Update(rsa, rest, test.room + 1, out), 0);
             EXPECT_EQ(Final(rsa), 0);

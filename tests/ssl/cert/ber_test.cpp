@@ -48,7 +48,6 @@ TEST(BerDecode, RefusesMalformedInput) {
         {"26 03 06 01 2a", CertError_BadType},
         {"10 00", CertError_BadType},
         {"11 03 02 01 05", CertError_BadType},
-        {"50 00", CertError_BadType},
         {"30 05 22 03 02 01 05", CertError_BadType},
     };
     for (const auto& [hex, code] : cases) EXPECT_EQ(DecodedTree(hex).result, code) << hex;
@@ -95,6 +94,13 @@ TEST(DerEncode, WritesTheCanonicalForm) {
         {"31 09 02 01 07 02 01 03 01 01 ff", "31 09 01 01 ff 02 01 03 02 01 07"},
         {"31 0c 31 06 04 01 80 04 01 7f 05 00 05 00", "31 0c 05 00 05 00 31 06 04 01 7f 04 01 80"},
         {"31 00", "31 00"},
+        // Of other classes, whatever universal type has the same number.
+        {"61 03 02 01 05", "61 03 02 01 05"},
+        {"50 00", "50 00"},
+        {"d0 00", "d0 00"},
+        {"85 00", "85 00"},
+        {"a2 03 01 01 ff", "a2 03 01 01 ff"},
+        {"71 06 04 01 bb 04 01 aa", "71 06 04 01 bb 04 01 aa"},
     };
     for (const auto& [ber, der] : cases) {
         EXPECT_EQ(ToHex(Encoded(DecodedTree(ber).get())), ToHex(FromHex(der)));
@@ -106,6 +112,7 @@ TEST(DerEncode, RefusesWhatHasNoCanonicalForm) {
     const std::tuple<const char*, int32_t, uint32_t, int> cases[] = {
         {"24 03 02 01 01", 0, BerType_OctetString, CertError_BadType},
         {"24 03 84 01 01", 0, BerType_OctetString, CertError_BadType},
+        {"24 03 44 01 01", 0, BerType_OctetString, CertError_BadType},
         {"23 04 03 02 00 ff", 0, BerType_BitString, CertError_Unsupported},
         {"24 05 24 03 04 01 aa", 0, BerType_OctetString, CertError_Unsupported},
         {"30 03 02 01 01", 0, BerType_Integer, CertError_BadType},

@@ -1,14 +1,11 @@
 #include <cryptopp/md2.h>
-#include <cryptopp/randpool.h>
-#include <cryptopp/rsa.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "ssl/cert/utc_time.h"
-#include "tests/ssl/cert/decoded.h"
+#include "tests/ssl/cert/signed_anew.h"
 #include "tests/support/allocation_sweep.h"
-#include "tests/support/certificates/certificates.h"
 
 namespace {
 
@@ -29,14 +26,22 @@ struct Certificate : CertificateRecord {
     int result;
 };
 
-// The certificate with more elements behind its signed fields.
-ByteVector WithMoreFields(const std::string& name, std::initializer_list<const char*> fields) {
+// The certificate with more elements in its signed part, before the last `before` of its own.
+ByteVector WithMoreFields(const std::string& name, const std::vector<const char*>& fields,
+                          uint32_t before = 0) {
     const DecodedTree certificate(TestCertificateBytes(name + ".der"));
+    BerNode* signedPart = certificate.get()->firstChild;
+    BerNode** place = &signedPart->firstChild;
+    for (uint32_t left = BerNode_ChildCount(signedPart) - before; left > 0; --left) {
+        place = &(*place)->nextSibling;
+    }
     for (const char* hex : fields) {
         BerNode* field = nullptr;
         BerNode_New(&field);
         BerNode_Copy(DecodedTree(hex).get(), field);
-        BerNode_Append(certificate.get()->firstChild, field);
+        field->nextSibling = *place;
+        *place = field;
+        place = &field->nextSibling;
     }
     return Encoded(certificate.get());
 }
@@ -50,18 +55,7 @@ ByteVector SignedWithMd2(uint8_t lastArc) {
         place = std::search(place, der.end(), md5WithRsa.begin(), md5WithRsa.end());
         if (place != der.end()) place[8] = lastArc;
     }
-
-    const ByteVector rootKey = TestCertificateBytes("root.key.der");
-    CryptoPP::ArraySource source(rootKey.data(), rootKey.size(), /*pumpAll=*/true);
-    CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::Weak::MD2>::Signer signer;
-    signer.AccessKey().BERDecodePrivateKey(source, /*parametersPresent=*/false, rootKey.size());
-
-    const DecodedTree certificate(der);
-    const ByteView signedPart = certificate.get()->firstChild->encoding.View();
-    CryptoPP::RandomPool blinding;
-    signer.SignMessage(blinding, signedPart.data(), signedPart.size(),
-                       ByteSpan(der).last(signer.SignatureLength()).data());
-    return der;
+    return SignedAnew<CryptoPP::Weak::MD2>(der);
 }
 
 TEST(X509, DecodesACertificateAndKeepsNoReferenceToIt) {
@@ -98,9 +92,9 @@ ByteVector WithIdentifier(const std::string& name, int32_t position, uint8_t ide
 TEST(X509, ReadsOnlyTheOptionalFieldsOfItsVersion) {
     const HeapProbe heap;
     {
-        const Certificate unique(WithMoreFields("server", {"8101aa", "8201bb", "8101cc"}));
+        const Certificate unique(WithMoreFields("server", {"8101aa", "8201bb"}, 1));
         ASSERT_EQ(unique.result, 0);
-        EXPECT_EQ(ToHex(unique.issuerUniqueId->contents.View()), "cc");
+        EXPECT_EQ(ToHex(unique.issuerUniqueId->contents.View()), "aa");
         EXPECT_EQ(ToHex(unique.subjectUniqueId->contents.View()), "bb");
 
         const std::pair<const char*, int> fields[] = {
@@ -116,16 +110,111 @@ TEST(X509, ReadsOnlyTheOptionalFieldsOfItsVersion) {
     EXPECT_EQ(heap.liveBlocks, 0);
 }
 
+// Each comes once at most, in the order of their tags, and nothing follows the extensions: a
+// reader that took the first of two and one that took the last would see different certificates.
+TEST(X509, TakesEachOptionalFieldOnceAndInItsPlace) {
+    const std::pair<std::vector<const char*>, uint32_t> cases[] = {
+        {{"8101aa", "8101cc"}, 1}, {{"8201bb", "8201cc"}, 1}, {{"8201bb", "8101aa"}, 1},
+        {{"8101aa"}, 0},           {{"a3023000"}, 0},         {{"0500"}, 0},
+        {{"4101aa"}, 0},
+    };
+    for (const auto& [fields, before] : cases) {
+        EXPECT_EQ(Certificate(WithMoreFields("server", fields, before)).result, CertError_Syntax)
+            << fields.front() << " " << before;
+    }
+}
+
 // The version and the extensions are tagged [0] and [3] in the context-specific class, and an
 // element of another class is neither.
 TEST(X509, KnowsItsTaggedFieldsByClass) {
     const std::tuple<int32_t, uint8_t, int> cases[] = {
-        {1, 0xa0, 0}, {1, 0x60, CertError_WrongType},   {1, 0xe0, CertError_WrongType},
-        {0, 0xa3, 0}, {0, 0x63, CertError_Unsupported}, {0, 0xe3, CertError_Unsupported},
+        {1, 0xa0, 0}, {1, 0x60, CertError_Syntax}, {1, 0xe0, CertError_Syntax},
+        {0, 0xa3, 0}, {0, 0x63, CertError_Syntax}, {0, 0xe3, CertError_Syntax},
     };
     for (const auto& [position, identifier, code] : cases) {
         const Certificate server(WithIdentifier("server", position, identifier));
         EXPECT_EQ(server.result, code) << position << " " << int{identifier};
+    }
+}
+
+// The signed part of "server": [0] version, serialNumber, signature, issuer, validity, subject,
+// subjectPublicKeyInfo, [3] extensions.
+BerNode* SignedField(BerNode* certificate, int32_t position) {
+    return BerNode_Child(BerNode_Child(certificate, 1), position);
+}
+
+BerNode* FirstExtension(BerNode* certificate) {
+    return BerNode_Child(BerNode_Child(SignedField(certificate, 8), 1), 1);
+}
+
+// The public key of subjectPublicKeyInfo with `hex` appended to the RSAPublicKey.
+void AppendToPublicKey(BerNode* certificate, const char* hex) {
+    BerNode* bits = BerNode_Child(SignedField(certificate, 7), 2);
+    const DecodedTree key(ToVector(bits->contents.View().subspan(1)));
+    AppendElement(key.get(), hex);
+    ByteVector contents = {0};
+    std::ranges::copy(Encoded(key.get()), std::back_inserter(contents));
+    ByteString_Copy(contents, &bits->contents);
+}
+
+// Each structure holds so many elements and no more, its serial number is an INTEGER, and an
+// extension comes once. Each certificate is signed anew, so only its form is wrong.
+TEST(X509, TakesNoMoreThanEachStructureHolds) {
+    using Change = std::function<void(BerNode*)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"the certificate", [](BerNode* certificate) { AppendElement(certificate, "0500"); }},
+        {"the outer algorithm",
+         [](BerNode* certificate) { AppendElement(BerNode_Child(certificate, 2), "0500"); }},
+        {"the signed part",
+         [](BerNode* certificate) { AppendElement(BerNode_Child(certificate, 1), "0500"); }},
+        {"the version",
+         [](BerNode* certificate) { AppendElement(SignedField(certificate, 1), "020102"); }},
+        {"the inner algorithm",
+         [](BerNode* certificate) { AppendElement(SignedField(certificate, 3), "0500"); }},
+        {"the validity",
+         [](BerNode* certificate) {
+             AppendElement(SignedField(certificate, 5), "170d3030303130313030303030305a");
+         }},
+        {"the public key information",
+         [](BerNode* certificate) { AppendElement(SignedField(certificate, 7), "0500"); }},
+        {"the key's algorithm",
+         [](BerNode* certificate) {
+             AppendElement(BerNode_Child(SignedField(certificate, 7), 1), "0500");
+         }},
+        {"the key", [](BerNode* certificate) { AppendToPublicKey(certificate, "020103"); }},
+        {"the extensions' tag",
+         [](BerNode* certificate) { AppendElement(SignedField(certificate, 8), "3000"); }},
+        {"an extension",
+         [](BerNode* certificate) { AppendElement(FirstExtension(certificate), "0500"); }},
+        {"a second basicConstraints",
+         [](BerNode* certificate) {
+             AppendElement(BerNode_Child(SignedField(certificate, 8), 1),
+                           "300c 0603551d13 0101ff 0402 3000");
+         }},
+        {"a serial number as an OCTET STRING",
+         [](BerNode* certificate) { SignedField(certificate, 2)->tag = BerType_OctetString; }},
+        {"an empty serial number",
+         [](BerNode* certificate) { ByteString_Clear(&SignedField(certificate, 2)->contents); }},
+    };
+    const Certificate root("root");
+    EXPECT_EQ(Certificate(ChangedCertificate("server", [](BerNode*) {})).VerifyWith(root), 0);
+    for (const auto& [name, change] : cases) {
+        const Certificate server(ChangedCertificate("server", change));
+        EXPECT_EQ(server.VerifyWith(root), CertError_Syntax) << name;
+    }
+}
+
+// A value of another class than universal, here in the common name, is read and encoded again as
+// it came, and so still verifies.
+TEST(X509, TakesANameWithAValueOfAnyClass) {
+    const ByteVector common = FromHex("0c06 736572766572");  // UTF8String "server"
+    for (const char* value : {"6106 0204 73657276", "5006 736572766572", "d006 736572766572"}) {
+        ByteVector der = TestCertificateBytes("server.der");
+        const auto place = std::search(der.begin(), der.end(), common.begin(), common.end());
+        ASSERT_NE(place, der.end());
+        std::ranges::copy(FromHex(value), place);
+        const Certificate server(SignedAnew(der));
+        EXPECT_EQ(server.VerifyWith(Certificate("root")), 0) << value;
     }
 }
 
@@ -257,6 +346,9 @@ TEST(RsaKeys, RefusesOtherPrivateKeys) {
         {"30 03 02 01 01", CertError_Unsupported},
         {"30 06 02 01 00 02 01 05", CertError_BadArgument},
         {"31 03 02 01 01", CertError_BadArgument},
+        // The version, the eight parts and a tenth element that nobody would read.
+        {"30 1e 020100 020101 020101 020101 020101 020101 020101 020101 020101 020101",
+         CertError_Syntax},
     };
     for (const auto& [hex, code] : cases) {
         OwnedKey key;

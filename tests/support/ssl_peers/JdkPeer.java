@@ -28,6 +28,8 @@ import javax.net.ssl.SSLSocket;
 //   auth=want|need      as a server, ask for a client certificate
 //   cache=NAME          share sessions with the other connections that give this name
 //   renegotiate=yes     start a second handshake after the first
+//   reply=N             before its line, send a line of 2N "x", and start that second handshake
+//                       after the first N
 //
 // SSL then runs over that same connection. The peer sends one line, "SUITE SUBJECT USES": the
 // suite, the other side's subject or "anonymous", and how many connections the session has served.
@@ -88,11 +90,19 @@ final class JdkPeer {
             try (var socket = layer(connection, order)) {
                 socket.startHandshake();
                 var greeting = describe(socket.getSession());
+                var output = socket.getOutputStream();
+                var halfLength = Integer.parseInt(order.getOrDefault("reply", "0"));
+                var half = "x".repeat(halfLength).getBytes(StandardCharsets.US_ASCII);
+                output.write(half);
                 if (order.containsKey("renegotiate")) {
                     socket.getSession().invalidate();
                     socket.startHandshake();
                 }
-                socket.getOutputStream().write(greeting.getBytes(StandardCharsets.US_ASCII));
+                if (half.length > 0) {
+                    output.write(half);
+                    output.write('\n');
+                }
+                output.write(greeting.getBytes(StandardCharsets.US_ASCII));
                 socket.getInputStream().transferTo(socket.getOutputStream());
             }
         } catch (IOException | GeneralSecurityException failure) {
