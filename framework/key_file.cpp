@@ -25,8 +25,10 @@ constexpr std::string_view kTrailingBlanks = "\t\r ";
 constexpr std::string_view kArmourSymbols =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\t\n\v\f\r ";
 // The marks that a UTF-16 or UTF-32 text starts with, in either byte order, but for the one of
-// UTF-32 with the high byte first, whose zero bytes give it away.
-constexpr std::array<std::string_view, 2> kWideTextMarks = {"\xFF\xFE", "\xFE\xFF"};
+// UTF-32 with the high byte first, whose zero bytes give it away; and the one of UTF-8, before
+// which a payment would not see the first line's armour.
+constexpr std::array<std::string_view, 3> kUnicodeTextMarks = {"\xFF\xFE", "\xFE\xFF",
+                                                               "\xEF\xBB\xBF"};
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -151,10 +153,11 @@ std::optional<KeyFileFault> KeyFile_ReadText(const std::string& path, WipedText&
     KeyFileLine line;
     for (bool first = true; line.Read(file.get()); first = false) {
         const std::string_view read = line.Text();
-        const bool wide = first && std::ranges::any_of(kWideTextMarks, [&](std::string_view mark) {
-                              return read.starts_with(mark);
-                          });
-        if (wide || read.find('\0') != read.npos) return KeyFileFault_NotSingleByteText;
+        const bool marked =
+            first && std::ranges::any_of(kUnicodeTextMarks, [&](std::string_view mark) {
+                return read.starts_with(mark);
+            });
+        if (marked || read.find('\0') != read.npos) return KeyFileFault_NotSingleByteText;
         certificates.Take(read);
     }
     if (std::ferror(file.get())) return KeyFileFault_CannotOpen;
@@ -166,8 +169,8 @@ std::optional<KeyFileFault> KeyFile_ReadText(const std::string& path, WipedText&
 std::string KeyFile_Explain(KeyFileFault fault, std::string_view cannotOpen) {
     switch (fault) {
         case KeyFileFault_NotSingleByteText:
-            return "The key file is not plain text. If it was saved as Unicode, save it again as "
-                   "ANSI.";
+            return "The key file is not plain text. If it was saved as Unicode or UTF-8, save it "
+                   "again as ANSI.";
         case KeyFileFault_NoCertificate:
             return "The key file holds no certificate. Each must stand between the lines "
                    "-----BEGIN CERTIFICATE----- and -----END CERTIFICATE-----, and every line must "

@@ -135,6 +135,7 @@ TEST(KeyFile, RefusesWhatIsNotSingleByteTextAndWhatCannotBeRead) {
         std::string("\xFF\xFE\0\0", 4) + Utf16(file, false),
         std::string("\0\0\xFE\xFF", 4) + Utf16(file, true),
         "\xFF\xFE\x42\x30\x43\x30",  // UTF-16 without a character of ASCII
+        "\xEF\xBB\xBF" + file,       // UTF-8, whose mark hides the first armour line
         file + std::string(1, '\0'),
         kCertificate + std::string("\0", 1) + kCertificate,
     };

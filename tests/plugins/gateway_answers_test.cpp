@@ -465,11 +465,13 @@ TYPED_TEST(GatewayAnswers, TheHostKeepsTheCertificatesOfTheKeyFileAndNothingOfTh
     }
 }
 
-// Notepad saves "Unicode" text as UTF-16, in which the key's lines no longer read as text.
+// Notepad saves "Unicode" text as UTF-16, in which the key's lines no longer read as text, and
+// marks its "UTF-8", before which a payment would not see the first armour line.
 TYPED_TEST(GatewayAnswers, AKeyFileThatHoldsNoCertificateOrIsNotPlainTextIsRefusedAtOk) {
     const ShortChain chain;
     const std::string notText =
-        "The key file is not plain text. If it was saved as Unicode, save it again as ANSI.";
+        "The key file is not plain text. If it was saved as Unicode or UTF-8, save it again as "
+        "ANSI.";
     const std::string noCertificate =
         "The key file holds no certificate. Each must stand between the lines -----BEGIN "
         "CERTIFICATE----- and -----END CERTIFICATE-----, and every line must end in LF or CR LF.";
@@ -480,6 +482,7 @@ TYPED_TEST(GatewayAnswers, AKeyFileThatHoldsNoCertificateOrIsNotPlainTextIsRefus
     const std::pair<std::string, std::string> cases[] = {
         {utf16, notText},
         {utf16.substr(2), notText},
+        {"\xEF\xBB\xBF" + chain.certificate + chain.key, notText},
         {chain.key + chain.bareKey, noCertificate},
         {WithLineEnds(chain.certificate + chain.key, "\r"), noCertificate},
     };
