@@ -94,7 +94,6 @@ std::optional<int64_t> Text_ReadCents(std::string_view text) {
 }
 
 std::string Text_OfCents(int64_t cents) {
-    constexpr int64_t kCentsInUnit = 100;
     // Negated as unsigned, so that the most negative number has a magnitude too.
     const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : cents;
     const std::string text = std::to_string(magnitude / kCentsInUnit) + "." +

@@ -24,6 +24,9 @@ double Text_ReadDecimal(std::string_view text);
 // The text without the blanks around it: spaces, tabs and no-break spaces (0xA0 in the code page).
 std::string_view Text_TrimBlanks(std::string_view text);
 
+// The cents in a unit of money, as amounts in whole cents are counted.
+inline constexpr int64_t kCentsInUnit = 100;
+
 // An amount in whole cents, as a number of cents: digits, then perhaps a point and more digits, of
 // which only the first two may be other than 0 ("12.500" is 1250), perhaps after a minus; blanks
 // around it do not count. None for any other text, an empty one included. An amount beyond the

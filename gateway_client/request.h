@@ -7,9 +7,11 @@
 #include "gateway_client/records.h"
 #include "gateway_client/wire/field_codec.h"
 
-// No answer holds more fields than one to a payment can: its verdict, its reference, its time, a
-// fraud text and the ESD texts of its items. One with more is read no further.
-constexpr uint32_t kMaxAnswerFields = 6 + kMaxOrderItems;
+// No answer holds more fields than one to a payment can: its verdict (APPROVAL, ENUM, FRAUD), its
+// REF, its TIME, a fraud text (FS) and the ESD texts of its items. One with more is read no
+// further.
+constexpr uint32_t kAnswerFieldsBesideItems = 6;
+constexpr uint32_t kMaxAnswerFields = kAnswerFieldsBesideItems + kMaxOrderItems;
 
 // A field that is not of the type asked for counts as absent, and so does an empty text. A field's
 // type is the kind of value that its marker gives (Field_KindOfType).

@@ -95,7 +95,6 @@ inline constexpr double kFirstAmountBeyondCents =
 
 // The host writes amounts in whole cents, and they are added in cents, exactly.
 using Cents = int64_t;
-inline constexpr Cents kCentsInUnit = 100;
 inline constexpr Cents kFirstCentsBeyondCents =
     static_cast<Cents>(kFirstAmountBeyondCents) * kCentsInUnit;
 
@@ -115,8 +114,8 @@ inline Cents Cents_OfAmount(Amount amount) {
 
 // What an amount of the host's must be besides a number in whole cents that can go out.
 struct AmountRule {
-    Cents least;
-    int code;  // for an amount below the least
+    Cents least;  // in cents
+    int code;     // for an amount below the least
     std::string_view words;
 };
 
@@ -160,7 +159,7 @@ inline std::optional<std::string> Gateway_RefuseAmountText(std::string_view fiel
 }
 
 // The whole reference of the order's last answer, empty when it brought none.
-inline std::string Order_GetWholeReference(const OrderRecord* order) {
+inline std::string Gateway_ReferenceOf(const OrderRecord* order) {
     const char* reference = Order_GetReference(order);
     return reference ? reference : "";
 }

@@ -23,7 +23,7 @@ void FillOrder(OrderRecord* order, const BexlowPayment& payment, const WipedText
 }
 
 BexlowOutcome OutcomeOfAnswer(OrderRecord* order, TransactionType type) {
-    const std::string reference = Order_GetWholeReference(order);
+    const std::string reference = Gateway_ReferenceOf(order);
     const bool startsTransaction = TransactionType_StartsTransaction(type);
     if (Order_GetText(order, OrderField_Status) == kStatusApproved) {
         return {.message = "Transaction approved!",
@@ -50,7 +50,7 @@ BexlowOutcome OutcomeOfFailure(OrderRecord* order) {
     const int code = Order_GetLastError(order);
     return OutcomeOfFailure(Error_Text(code) + Error_ChargeWarning(code,
                                                                    Order_RequestLeft(order) != 0,
-                                                                   Order_GetWholeReference(order)));
+                                                                   Gateway_ReferenceOf(order)));
 }
 
 // The gateway's own error code is its refusal of the transaction, which is a decline.
@@ -104,7 +104,8 @@ BexlowOutcome BexlowPayment_Submit(const BexlowPayment& payment, TransactionType
 }
 
 std::optional<std::string> BexlowPayment_RefuseAmount(std::string_view amount) {
-    constexpr AmountRule kRule = {1, GatewayCode_AmountNotGiven, "above zero"};
+    constexpr AmountRule kRule = {
+        .least = 1, .code = GatewayCode_AmountNotGiven, .words = "above zero"};
     return Gateway_RefuseAmountText("amount", amount, kRule);
 }
 

@@ -217,7 +217,7 @@ void ReadAnswer(GatewayTransaction& transaction) {
                           .status = Order_GetText(record, OrderField_Status),
                           .approvalText = Order_GetText(record, OrderField_ApprovalText),
                           .declineText = Order_GetText(record, OrderField_DeclineText),
-                          .reference = Order_GetWholeReference(record)};
+                          .reference = Gateway_ReferenceOf(record)};
     Order_GetField(record, OrderField_ItemLimit, &transaction.answer.itemLimit, 0);
     Order_GetEsdList(record, &transaction.esdList);
 }

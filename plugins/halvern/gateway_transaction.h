@@ -117,8 +117,10 @@ struct GatewayTransaction {
 };
 
 // What the amounts must be, besides amounts in whole cents that can go out.
-inline constexpr AmountRule kPriceRule = {1, GatewayCode_ItemPrice, "above zero"};
-inline constexpr AmountRule kSurchargeRule = {0, GatewayCode_OrderData, "zero or more"};
+inline constexpr AmountRule kPriceRule = {
+    .least = 1, .code = GatewayCode_ItemPrice, .words = "above zero"};
+inline constexpr AmountRule kSurchargeRule = {
+    .least = 0, .code = GatewayCode_OrderData, .words = "zero or more"};
 
 // Clears the records and sets the defaults. Every request starts with this.
 int GatewayTransaction_Reset(GatewayTransaction& transaction);

@@ -115,8 +115,9 @@ void HalvernResults_TakeAnswer(HalvernResults& results, TransactionType type,
     PaymentRecord_Take(results.payment,
                        {answer.IsApproved(), StatusAfter(type, answer), answer.reference,
                         TransactionType_StartsTransaction(type)});
-    if (answer.IsApproved())
+    if (answer.IsApproved()) {
         results.approvals.emplace_back(kTransactionTypeNames[type], answer.reference);
+    }
     std::string text = answer.declineText;
     if (text.ends_with('\n')) text.pop_back();
     SetAdditionalInfo(results, std::move(text));

@@ -72,7 +72,7 @@ void GatewayTransaction_SetLibraryError(GatewayTransaction& transaction, int rec
     // Only the order is a payment; a query that fails comes before it.
     if (recordKind == RecordKind_Order) {
         const OrderRecord* order = transaction.records.order;
-        transaction.errorMessage += Error_ChargeWarning(code, Order_RequestLeft(order) != 0,
-                                                        Order_GetWholeReference(order));
+        transaction.errorMessage +=
+            Error_ChargeWarning(code, Order_RequestLeft(order) != 0, Gateway_ReferenceOf(order));
     }
 }
